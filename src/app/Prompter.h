@@ -1,0 +1,24 @@
+#pragma once
+// Every question and message the program puts to the user goes through this,
+// so that tests can record what was asked and give the answer.
+#include <wx/string.h>
+
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    // Modal message box without parent: OK button, information icon, centred.
+    virtual void ShowMessage(const wxString& message, const wxString& caption) = 0;
+
+    // The close confirmation: Yes and No, question icon. True for Yes.
+    virtual bool AskYesNo(const wxString& message, const wxString& caption) = 0;
+
+    // The number-entry dialog; -1 when cancelled.
+    virtual long GetNumber(const wxString& message, const wxString& prompt, const wxString& caption,
+                           long value, long min, long max) = 0;
+
+    // The save-file dialog; an empty text when cancelled.
+    virtual wxString AskSaveFile(const wxString& message, const wxString& defaultDir,
+                                 const wxString& defaultFile, const wxString& wildcard) = 0;
+};

@@ -1,0 +1,43 @@
+#include "app/Gui.h"
+#include "app/VorliskApp.h"
+#include "app/WxDesktop.h"
+#include "app/WxPrompter.h"
+#include "mainwin/VorliskDialog.h"
+#include "records/InitialFile.h"
+
+wxIMPLEMENT_APP_NO_MAIN(VorliskApp);
+
+VorliskApp::VorliskApp()
+    : m_prompter(new WxPrompter), m_desktop(new WxDesktop)
+{
+}
+
+VorliskApp::~VorliskApp() = default;
+
+void VorliskApp::SetPrompter(std::unique_ptr<Prompter> prompter)
+{
+    m_prompter = std::move(prompter);
+}
+
+void VorliskApp::SetDesktop(std::unique_ptr<Desktop> desktop)
+{
+    m_desktop = std::move(desktop);
+}
+
+bool VorliskApp::OnInit()
+{
+    Exiting = false;
+    // Lives until the process ends: the worker may still read it after the
+    // main window has gone.
+    Settings = new InitialFile;
+    Settings->Load();
+    Settings->ReadPositions();
+    wxInitAllImageHandlers();
+    {
+        VorliskDialog dialog(nullptr, wxID_ANY);
+        SetTopWindow(&dialog);
+        dialog.ShowModal();
+        SetTopWindow(nullptr);
+    }
+    return false;
+}

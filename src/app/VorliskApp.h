@@ -1,0 +1,39 @@
+#pragma once
+#include <wx/app.h>
+#include <atomic>
+#include <memory>
+
+class VorliskDialog;
+class DetailDlg;
+class SearchDlg;
+class InitialFile;
+class Prompter;
+class Desktop;
+
+// The application object and the hub through which every window and the
+// worker reach one another.
+class VorliskApp : public wxApp
+{
+public:
+    VorliskApp();
+    virtual ~VorliskApp();
+    bool OnInit() override;
+
+    std::atomic<bool> Exiting{false};
+    VorliskDialog* MainWindow = nullptr;
+    DetailDlg* Detail = nullptr;
+    SearchDlg* Search = nullptr;
+    InitialFile* Settings = nullptr;
+
+    // The platform seams; tests put their own in place.
+    Prompter* GetPrompter() const { return m_prompter.get(); }
+    Desktop* GetDesktop() const { return m_desktop.get(); }
+    void SetPrompter(std::unique_ptr<Prompter> prompter);
+    void SetDesktop(std::unique_ptr<Desktop> desktop);
+
+private:
+    std::unique_ptr<Prompter> m_prompter;
+    std::unique_ptr<Desktop> m_desktop;
+};
+
+wxDECLARE_APP(VorliskApp);

@@ -1,0 +1,165 @@
+#include "records/Cp932.h"
+
+#include <wx/file.h>
+#include <wx/strconv.h>
+#include <wx/log.h>
+
+#include <array>
+#include <vector>
+
+namespace
+{
+const wchar_t kReplacement = 0xFFFD;
+
+bool IsLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Decoding table built once from the system converter: decoding a line is then
+// a lookup per byte, and a bad byte is found where it stands.
+class DecodeTable
+{
+public:
+    DecodeTable()
+    {
+        wxCSConv conv("CP932");
+        single.fill(0);
+        for (int b = 0; b < 0x80; ++b)
+            single[b] = static_cast<wchar_t>(b);
+        for (int b = 0xA1; b <= 0xDF; ++b)
+            single[b] = static_cast<wchar_t>(0xFF61 + (b - 0xA1));
+        pairs.assign(256 * 256, 0);
+        for (int lead = 0x81; lead <= 0xFC; ++lead)
+        {
+            if (!IsLeadByte(static_cast<unsigned char>(lead)))
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail)
+            {
+                if (trail == 0x7F)
+                    continue;
+                const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                wchar_t out[4] = {0, 0, 0, 0};
+                size_t n = conv.ToWChar(out, 4, in, 2);
+                if (n == 1 && out[0] != 0)
+                    pairs[(lead << 8) | trail] = out[0];
+            }
+        }
+    }
+    std::array<wchar_t, 256> single;
+    std::vector<wchar_t> pairs;
+};
+
+const DecodeTable& Table()
+{
+    static const DecodeTable table;
+    return table;
+}
+
+std::string EncodeChars(wxCSConv& conv, const wxString& text)
+{
+    wxCharBuffer whole = text.mb_str(conv);
+    if (whole.length() > 0 || text.empty())
+        return std::string(whole.data(), whole.length());
+    // Something in the text has no CP932 form: encode one character at a time.
+    std::string out;
+    out.reserve(text.length() * 2);
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        wxUniChar ch = *it;
+        if (ch.IsAscii())
+        {
+            out += static_cast<char>(ch.GetValue());
+            continue;
+        }
+        wxCharBuffer one = wxString(ch).mb_str(conv);
+        if (one.length() > 0)
+            out.append(one.data(), one.length());
+        else
+            out += '?';
+    }
+    return out;
+}
+} // namespace
+
+wxString Cp932::Decode(const char* data, size_t size)
+{
+    const DecodeTable& table = Table();
+    std::wstring out;
+    out.reserve(size);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+    {
+        unsigned char b = p[i];
+        if (b < 0x80)
+        {
+            out += static_cast<wchar_t>(b);
+            continue;
+        }
+        if (IsLeadByte(b) && i + 1 < size)
+        {
+            wchar_t w = table.pairs[(b << 8) | p[i + 1]];
+            if (w != 0)
+            {
+                out += w;
+                ++i;
+                continue;
+            }
+        }
+        wchar_t w = table.single[b];
+        out += w != 0 ? w : kReplacement;
+    }
+    return wxString(out);
+}
+
+std::string Cp932::Encode(const wxString& text)
+{
+    static wxCSConv conv("CP932");
+    // Encode per line so that one unencodable character costs only itself
+    // and the fast path stays a single conversion for normal text.
+    std::string out;
+    out.reserve(text.length() * 2);
+    size_t start = 0;
+    while (start < text.length())
+    {
+        size_t end = text.find('\n', start);
+        if (end == wxString::npos)
+            end = text.length();
+        else
+            ++end;
+        out += EncodeChars(conv, text.substr(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
+bool Cp932::ReadFile(const wxString& path, wxString& text)
+{
+    text.clear();
+    wxFile file;
+    if (!file.Open(path, wxFile::read))
+        return false;
+    std::string bytes;
+    wxFileOffset length = file.Length();
+    if (length > 0)
+    {
+        bytes.resize(static_cast<size_t>(length));
+        ssize_t got = file.Read(&bytes[0], bytes.size());
+        if (got < 0)
+            return false;
+        bytes.resize(static_cast<size_t>(got));
+    }
+    text = Decode(bytes);
+    return true;
+}
+
+bool Cp932::WriteFile(const wxString& path, const wxString& text)
+{
+    wxFile file;
+    if (!file.Create(path, true))
+        return false;
+    const std::string bytes = Encode(text);
+    bool ok = file.Write(bytes.data(), bytes.size()) == bytes.size();
+    ok = file.Close() && ok;
+    return ok;
+}

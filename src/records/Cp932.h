@@ -1,0 +1,24 @@
+#pragma once
+// Every file the program reads or writes is CP932; inside, all text is wxString.
+#include <wx/string.h>
+#include <string>
+
+class Cp932
+{
+public:
+    // Decodes one line (or any run of bytes). A byte that does not start a
+    // valid character becomes U+FFFD and costs that one character only.
+    static wxString Decode(const char* data, size_t size);
+    static wxString Decode(const std::string& bytes) { return Decode(bytes.data(), bytes.size()); }
+
+    // Encodes text; a character CP932 cannot represent is written as "?".
+    static std::string Encode(const wxString& text);
+
+    // Reads a whole file and decodes it, line ends kept. False when it cannot
+    // be opened; the framework's log records why ("can't open file '...'").
+    static bool ReadFile(const wxString& path, wxString& text);
+
+    // Replaces the file by the encoded text. False when it could not be
+    // opened, written or closed completely.
+    static bool WriteFile(const wxString& path, const wxString& text);
+};
