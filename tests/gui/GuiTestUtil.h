@@ -1,0 +1,111 @@
+#pragma once
+// Shared helpers of the window tests: a recording prompter and desktop, and
+// pumping the event loop until a condition holds.
+#include "app/Gui.h"
+#include "app/Desktop.h"
+#include "app/Prompter.h"
+#include "app/VorliskApp.h"
+
+#include <wx/evtloop.h>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+struct RecordingPrompter : Prompter
+{
+    struct Message
+    {
+        wxString text, caption;
+    };
+    std::vector<Message> messages;
+    std::vector<Message> questions;
+    bool yesNoAnswer = false;
+    long numberAnswer = -1;
+    wxString fileAnswer;
+    std::vector<Message> numberQuestions;
+    long lastNumberProposed = 0, lastNumberMin = 0, lastNumberMax = 0;
+    std::vector<Message> fileQuestions;
+
+    void ShowMessage(const wxString& message, const wxString& caption) override
+    {
+        messages.push_back({message, caption});
+    }
+    bool AskYesNo(const wxString& message, const wxString& caption) override
+    {
+        questions.push_back({message, caption});
+        return yesNoAnswer;
+    }
+    long GetNumber(const wxString& message, const wxString& prompt, const wxString& caption, long value,
+                   long min, long max) override
+    {
+        numberQuestions.push_back({message + "|" + prompt, caption});
+        lastNumberProposed = value;
+        lastNumberMin = min;
+        lastNumberMax = max;
+        return numberAnswer;
+    }
+    wxString AskSaveFile(const wxString& message, const wxString&, const wxString& defaultFile,
+                         const wxString&) override
+    {
+        fileQuestions.push_back({message, defaultFile});
+        return fileAnswer;
+    }
+};
+
+struct RecordingDesktop : Desktop
+{
+    wxSize displaySize{1920, 1080};
+    std::vector<std::vector<wxString>> started;
+    bool startResult = true;
+
+    wxSize GetDisplaySize() override { return displaySize; }
+    void Sleep(int milliseconds) override { wxMilliSleep(milliseconds); }
+    bool StartProgram(const std::vector<wxString>& argv) override
+    {
+        started.push_back(argv);
+        return startResult;
+    }
+};
+
+// Installs a recording prompter and desktop in the hub for one test.
+struct RecordingSeams
+{
+    RecordingPrompter* prompter;
+    RecordingDesktop* desktop;
+    RecordingSeams()
+        : prompter(new RecordingPrompter), desktop(new RecordingDesktop)
+    {
+        wxGetApp().SetPrompter(std::unique_ptr<Prompter>(prompter));
+        wxGetApp().SetDesktop(std::unique_ptr<Desktop>(desktop));
+    }
+};
+
+// Handles pending events (including CallAfter) once.
+inline void PumpEvents()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop)
+    {
+        while (loop->Pending())
+            loop->Dispatch();
+        loop->ProcessIdle();
+    }
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+}
+
+// Pumps events until done() holds or the time runs out; true when it held.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
