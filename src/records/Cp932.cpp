@@ -2,7 +2,11 @@
 
 #include <wx/file.h>
 #include <wx/strconv.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/log.h>
+
+#include <cerrno>
 
 #include <array>
 #include <vector>
@@ -136,6 +140,12 @@ std::string Cp932::Encode(const wxString& text)
 bool Cp932::ReadFile(const wxString& path, wxString& text)
 {
     text.clear();
+    // A folder opens like a file here and then claims an endless length.
+    if (wxDirExists(path))
+    {
+        wxLogSysError(EISDIR, _("can't open file '%s'"), path);
+        return false;
+    }
     wxFile file;
     if (!file.Open(path, wxFile::read))
         return false;

@@ -1,4 +1,121 @@
 #include "records/InitialFile.h"
+#include "records/Cp932.h"
+
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/sstream.h>
+
+#include <climits>
+#include <memory>
+
+namespace
+{
+const char* const kSettingsName = "Vorlisk.ini";
+
+// The files are CP932; the configuration parser gets the decoded text, so a
+// bad byte costs one character instead of the whole file. A file that cannot
+// be opened reads as empty (its failure is already in the framework's log).
+std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path)
+{
+    wxString text;
+    Cp932::ReadFile(path, text);
+    wxStringInputStream stream(text);
+    std::unique_ptr<wxFileConfig> config(new wxFileConfig(stream, wxConvUTF8));
+    config->SetExpandEnvVars(true);
+    return config;
+}
+
+bool IsBlank(wxUniChar ch)
+{
+    return ch == ' ' || ch == '\t';
+}
+
+// A whole decimal number in the 32-bit range, optionally signed, with blanks
+// around it; anything else is not a number.
+bool ParseWhole(const wxString& text, int& value)
+{
+    wxString::const_iterator it = text.begin();
+    wxString::const_iterator end = text.end();
+    while (it != end && IsBlank(*it))
+        ++it;
+    while (end != it && IsBlank(*(end - 1)))
+        --end;
+    bool negative = false;
+    if (it != end && (*it == '+' || *it == '-'))
+    {
+        negative = *it == '-';
+        ++it;
+    }
+    if (it == end)
+        return false;
+    long long number = 0;
+    for (; it != end; ++it)
+    {
+        const wxUniChar ch = *it;
+        if (ch < '0' || ch > '9')
+            return false;
+        number = number * 10 + (ch.GetValue() - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            return false;
+    }
+    if (negative)
+        number = -number;
+    if (number > INT_MAX || number < INT_MIN)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// Every value is expanded (environment variables) before it is converted.
+bool ReadText(wxConfigBase* config, const wxString& key, wxString& value)
+{
+    wxString text;
+    if (!config->Read(key, &text))
+        return false;
+    value = text;
+    return true;
+}
+
+bool ReadWhole(wxConfigBase* config, const wxString& key, int& number)
+{
+    wxString text;
+    return config->Read(key, &text) && ParseWhole(text, number);
+}
+
+void ReadNumber(wxConfigBase* config, const wxString& key, int& field)
+{
+    int number;
+    if (ReadWhole(config, key, number))
+        field = number;
+}
+
+// A switch is a number: 0 off, any other whole number on.
+void ReadSwitch(wxConfigBase* config, const wxString& key, bool& field)
+{
+    int number;
+    if (ReadWhole(config, key, number))
+        field = number != 0;
+}
+
+bool IsAbsolute(const wxString& path)
+{
+    return wxFileName(path).IsAbsolute();
+}
+
+// An absolute name is kept; a relative one is put below the root.
+wxString Resolve(const wxString& root, const wxString& name)
+{
+    return IsAbsolute(name) ? name : root + name;
+}
+
+wxString HomeRoot()
+{
+    return wxFileName::GetHomeDir() + "/";
+}
+} // namespace
 
 InitialFile::InitialFile()
     : PosFile("Vorlisk.pos"),
@@ -16,20 +133,225 @@ InitialFile::~InitialFile() = default;
 
 void InitialFile::Load()
 {
+    const wxString cwd = wxGetCwd();
+    const wxString candidates[] = {kSettingsName, cwd + "/conf/" + kSettingsName, cwd + "/defs/" + kSettingsName,
+                                   cwd + "/ini/" + kSettingsName};
+    wxString found;
+    for (const wxString& candidate : candidates)
+    {
+        if (wxFileName::FileExists(candidate))
+        {
+            found = candidate;
+            break;
+        }
+    }
+    if (found.empty())
+        return;
+
+    std::unique_ptr<wxFileConfig> config = OpenConfig(found);
+    ReadSwitch(config.get(), "/IniFileInCWD", IniFileInCWD);
+    IniRoot = (IniFileInCWD ? cwd : wxFileName::GetHomeDir()) + "/";
+
+    wxString value;
+    if (ReadText(config.get(), "/UserIniFileDir", value))
+    {
+        UserIniFileDir = value + "/";
+        if (IsAbsolute(UserIniFileDir))
+            IniRoot = UserIniFileDir;
+        else
+            IniRoot += UserIniFileDir;
+    }
+    // An absolute name is taken as it stands: put below the root it would
+    // name nothing.
+    if (ReadText(config.get(), "/UserIniFileName", value))
+        UserIniFile = Resolve(IniRoot, value);
+
+    ReadConfig(config.get());
+    config.reset();
+
+    // The user settings file is named on purpose, so its absence is worth
+    // the framework's log entry: it is opened without a test.
+    if (!UserIniFile.empty())
+    {
+        std::unique_ptr<wxFileConfig> user = OpenConfig(UserIniFile);
+        ReadConfig(user.get());
+    }
+
+    ReadStartModFile(PageViewStartModFile);
 }
 
-void InitialFile::ReadConfig(wxConfigBase*)
+void InitialFile::ReadConfig(wxConfigBase* config)
 {
+    struct Root
+    {
+        const char* switchKey;
+        const char* dirKey;
+        bool& inSameRoot;
+        wxString& dir;
+        wxString& root;
+    };
+    const Root roots[] = {
+        {"/UserFileInSameRoot", "/UserFileDir", UserFileInSameRoot, UserFileDir, UserFileRoot},
+        {"/OutFileInSameRoot", "/OutFileDir", OutFileInSameRoot, OutFileDir, OutFileRoot},
+        {"/PosFileInSameRoot", "/PosFileDir", PosFileInSameRoot, PosFileDir, PosFileRoot},
+    };
+    wxString value;
+    for (const Root& r : roots)
+    {
+        ReadSwitch(config, r.switchKey, r.inSameRoot);
+        r.root = r.inSameRoot ? IniRoot : HomeRoot();
+        if (ReadText(config, r.dirKey, value))
+            r.dir = value + "/";
+        if (!r.dir.empty())
+        {
+            if (IsAbsolute(r.dir))
+                r.root = r.dir;
+            else
+                r.root += r.dir;
+        }
+    }
+    if (ReadText(config, "/PosFileName", value))
+        PosFile = PosFileRoot + value;
+
+    for (int n = 0; n < MaxColumns; ++n)
+        ReadNumber(config, wxString::Format("RecordListWidth_%d", n), RecordListWidth[n]);
+    for (int n = 0; n < MaxColumns; ++n)
+        ReadNumber(config, wxString::Format("FieldListHeight_%d", n), FieldListHeight[n]);
+
+    ReadNumber(config, "/FieldLabelFontSize", FieldLabelFontSize);
+    if (FieldLabelFontSize < 8)
+        FieldLabelFontSize = 8;
+    if (FieldLabelFontSize > 28)
+        FieldLabelFontSize = 28;
+    ReadNumber(config, "/FieldLabelWidth", FieldLabelWidth);
+    ReadSwitch(config, "/AutoRowSize", AutoRowSize);
+    ReadSwitch(config, "/AutoResizeDetail", AutoResizeDetail);
+
+    if (ReadText(config, "/DatabaseFilename", value))
+        DatabaseFilename = Resolve(UserFileRoot, value);
+    ReadSwitch(config, "/SeparatorIsTabOnly", SeparatorIsTabOnly);
+    if (ReadText(config, "/DefaultOutputFilename", value))
+        DefaultOutputFilename = Resolve(OutFileRoot, value);
+    if (ReadText(config, "/IconFilename", value))
+        IconFilename = Resolve(UserFileRoot, value);
+    if (ReadText(config, "/LogoFilename", value))
+        LogoFilename = Resolve(UserFileRoot, value);
+    if (ReadText(config, "/SearchLogoFilename", value))
+        SearchLogoFilename = Resolve(UserFileRoot, value);
+    ReadText(config, "/MainTitle", MainTitle);
+    ReadSwitch(config, "/DetailAutoShow", DetailAutoShow);
+    ReadSwitch(config, "/PageAutoShow", PageAutoShow);
+    if (ReadText(config, "/PdfFileRootDir", value))
+        PdfFileRootDir = value + "/";
+    PdfFileRootDir = Resolve(UserFileRoot, PdfFileRootDir);
+    if (ReadText(config, "/PageViewStartModFile", value))
+        PageViewStartModFile = Resolve(UserFileRoot, value);
+    ReadText(config, "/PageViewer", PageViewer);
+    ReadText(config, "/PageViewerParam", PageViewerParam);
 }
+
+namespace
+{
+struct PositionKey
+{
+    const char* key;
+    int InitialFile::*number;
+    bool InitialFile::*flag;
+};
+
+const PositionKey kPositionKeys[] = {
+    {"MainWindow_Left", &InitialFile::MainWindow_Left, nullptr},
+    {"MainWindow_Top", &InitialFile::MainWindow_Top, nullptr},
+    {"MainWindow_Width", &InitialFile::MainWindow_Width, nullptr},
+    {"MainWindow_Height", &InitialFile::MainWindow_Height, nullptr},
+    {"Search_Left", &InitialFile::Search_Left, nullptr},
+    {"Search_Top", &InitialFile::Search_Top, nullptr},
+    {"Search_Width", &InitialFile::Search_Width, nullptr},
+    {"Detail_Left", &InitialFile::Detail_Left, nullptr},
+    {"Detail_Top", &InitialFile::Detail_Top, nullptr},
+    {"Detail_Width", &InitialFile::Detail_Width, nullptr},
+    {"DetailAutoRowSize", nullptr, &InitialFile::AutoRowSize},
+    {"DetailAutoResize", nullptr, &InitialFile::AutoResizeDetail},
+    {"DetailAutoShow", nullptr, &InitialFile::DetailAutoShow},
+    {"PageAutoShow", nullptr, &InitialFile::PageAutoShow},
+};
+} // namespace
 
 void InitialFile::ReadPositions()
 {
+    if (!wxFileName::FileExists(PosFile))
+        return;
+    std::unique_ptr<wxFileConfig> config = OpenConfig(PosFile);
+    for (const PositionKey& k : kPositionKeys)
+    {
+        const wxString key = wxString("/") + k.key;
+        if (k.number)
+            ReadNumber(config.get(), key, this->*k.number);
+        else
+            ReadSwitch(config.get(), key, this->*k.flag);
+    }
 }
 
 void InitialFile::WritePositions()
 {
+    wxString text;
+    for (const PositionKey& k : kPositionKeys)
+    {
+        const int value = k.number ? this->*k.number : (this->*k.flag ? 1 : 0);
+        text << k.key << '=' << wxString::Format("%d", value) << "\r\n";
+    }
+    // The close goes on whatever happens; the framework's log keeps the failure.
+    if (!Cp932::WriteFile(PosFile, text))
+        wxLogError(_("Error saving user configuration data."));
 }
 
-void InitialFile::ReadStartModFile(const wxString&)
+void InitialFile::ReadStartModFile(const wxString& name)
 {
+    for (int i = 0; i < PageTableCount; ++i)
+        PageTable[i].clear();
+    PageTableCount = 0;
+    if (!wxFileName::FileExists(name))
+        return;
+    wxString text;
+    if (!Cp932::ReadFile(name, text))
+        return;
+
+    // Lines end at LF, CR LF, CR or a backspace; empty lines do not count,
+    // so a CR LF pair needs no case of its own.
+    int count = 0;
+    wxString::const_iterator start = text.begin();
+    for (wxString::const_iterator it = text.begin(); count < MaxPageTable; ++it)
+    {
+        const bool atEnd = it == text.end();
+        if (atEnd || *it == '\n' || *it == '\r' || *it == '\b')
+        {
+            if (it != start)
+                PageTable[count++] = wxString(start, it);
+            if (atEnd)
+                break;
+            start = it + 1;
+        }
+    }
+    PageTableCount = count;
+}
+
+wxString InitialFile::PageTableKey(int i) const
+{
+    if (i < 0 || i >= PageTableCount)
+        return wxString();
+    return PageTable[i].Left(9);
+}
+
+int InitialFile::PageTablePage(int i) const
+{
+    if (i < 0 || i >= PageTableCount)
+        return 0;
+    const wxString field = PageTable[i].Mid(9, 4);
+    wxString::const_iterator it = field.begin();
+    while (it != field.end() && *it == ' ')
+        ++it;
+    int page = 0;
+    for (; it != field.end() && *it >= '0' && *it <= '9'; ++it)
+        page = page * 10 + static_cast<int>((*it).GetValue() - '0');
+    return page;
 }

@@ -25,6 +25,13 @@ public:
     void WritePositions();
     void ReadStartModFile(const wxString& name);
 
+    // Entry i of the page table (0 <= i < PageTableCount): its key is the
+    // first nine characters; its page is characters 10 to 13 read as a
+    // decimal number after leading blanks, 0 when there is no digit.
+    // Outside the table both give nothing (empty, 0).
+    wxString PageTableKey(int i) const;
+    int PageTablePage(int i) const;
+
     bool IniFileInCWD = true;
     wxString UserIniFileDir;  // value of UserIniFileDir followed by "/"
     wxString UserIniFile;     // path of the user settings file
