@@ -1,0 +1,63 @@
+#include "output/FileSink.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace
+{
+std::string ReadBytes(const wxString& path)
+{
+    std::ifstream in(path.utf8_str().data(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+TEST(OutputFileSink, WritesCp932WithCrLfAndNoSignatureOverAnExistingFile)
+{
+    TempDir dir;
+    dir.WriteBytes("out.txt", std::string(5000, 'x'));
+    FileSink sink;
+    ASSERT_TRUE(sink.Open(dir / "out.txt"));
+    sink.Write(wxS("髙橋①～"));
+    sink.EndLine();
+    sink.Write(wxS("ｶﾅ\u00e9"));  // é has no CP932 form
+    sink.EndLine();
+    EXPECT_TRUE(sink.Close());
+    EXPECT_EQ(ReadBytes(dir / "out.txt"), "\xFB\xFC\x8B\xB4\x87\x40\x81\x60\r\n\xB6\xC5?\r\n");
+}
+
+TEST(OutputFileSink, LargeOutputArrivesWhole)
+{
+    TempDir dir;
+    FileSink sink;
+    ASSERT_TRUE(sink.Open(dir / "big.txt"));
+    for (int i = 0; i < 20000; ++i)
+    {
+        sink.Write(wxS("あいう"));
+        sink.EndLine();
+    }
+    EXPECT_TRUE(sink.Close());
+    const std::string bytes = ReadBytes(dir / "big.txt");
+    ASSERT_EQ(bytes.size(), 20000u * 8);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "\x82\xA0\x82\xA2\x82\xA4\r\n");
+}
+
+TEST(OutputFileSink, FailuresAreReported)
+{
+    TempDir dir;
+    FileSink missing;
+    EXPECT_FALSE(missing.Open(dir / "no-such-folder/out.txt"));
+    EXPECT_FALSE(missing.Close());
+
+    // A device that accepts the open but no data: the loss must show at the close.
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    FileSink full;
+    ASSERT_TRUE(full.Open("/dev/full"));
+    full.Write(wxS("短い出力"));
+    full.EndLine();
+    EXPECT_FALSE(full.Close());
+}
