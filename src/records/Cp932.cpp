@@ -165,8 +165,10 @@ bool Cp932::ReadFile(const wxString& path, wxString& text)
 
 bool Cp932::WriteFile(const wxString& path, const wxString& text)
 {
+    // Opening for writing creates or empties the file, and a failure is
+    // logged as "can't open file", which is what the callers' users see.
     wxFile file;
-    if (!file.Create(path, true))
+    if (!file.Open(path, wxFile::write))
         return false;
     const std::string bytes = Encode(text);
     bool ok = file.Write(bytes.data(), bytes.size()) == bytes.size();

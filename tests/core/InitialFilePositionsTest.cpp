@@ -1,0 +1,162 @@
+#include "InitialFileTestUtil.h"
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+std::string ReadBytes(const wxString& path)
+{
+    std::ifstream in(path.utf8_str().data(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const int NotStored = InitialFile::NotStored;
+
+TEST_F(SettingsWorld, PositionFileReadsOnlyValidKnownKeys)
+{
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        std::vector<int> coordinates; // the ten, in file order
+        std::vector<bool> switches;   // row size, resize, detail, page
+    };
+    const Case cases[] = {
+        {"only the main window's left edge", "MainWindow_Left=-5\n",
+         {-5, NotStored, NotStored, NotStored, NotStored, NotStored, NotStored, NotStored, NotStored, NotStored},
+         {false, false, true, false}},
+        {"any order, comments, other keys, bad values, sections",
+         "; saved\n# by hand\nOther=1\nDetail_Width=640\nSearch_Top=abc\nSearch_Left= 12 \nPageAutoShow=1\n"
+         "DetailAutoRowSize=7\nDetailAutoShow=no\nDetail_Top=$VORLISK_T_TOP\n[More]\nMainWindow_Top=3\n",
+         {NotStored, NotStored, NotStored, NotStored, 12, NotStored, NotStored, NotStored, 77, 640},
+         {true, false, true, true}},
+    };
+    SetEnv("VORLISK_T_TOP", "77");
+    for (const Case& c : cases)
+    {
+        Write("work/Vorlisk.pos", c.file);
+        InitialFile s;
+        s.ReadPositions();
+        const std::vector<int> got = {s.MainWindow_Left, s.MainWindow_Top, s.MainWindow_Width, s.MainWindow_Height,
+                                      s.Search_Left,     s.Search_Top,     s.Search_Width,     s.Detail_Left,
+                                      s.Detail_Top,      s.Detail_Width};
+        EXPECT_EQ(got, c.coordinates) << c.name;
+        const std::vector<bool> flags = {s.AutoRowSize, s.AutoResizeDetail, s.DetailAutoShow, s.PageAutoShow};
+        EXPECT_EQ(flags, c.switches) << c.name;
+    }
+}
+
+TEST_F(SettingsWorld, PositionFileSwitchesOverrideTheSettingsFile)
+{
+    // The position file names the detail switches differently from the
+    // settings file; the settings file's names mean nothing in it.
+    Write("work/Vorlisk.ini", "DetailAutoShow=1\nAutoResizeDetail=1\nAutoRowSize=0\n");
+    Write("work/Vorlisk.pos", "DetailAutoShow=0\nDetailAutoResize=0\nAutoRowSize=1\n");
+    std::unique_ptr<InitialFile> s = Loaded();
+    s->ReadPositions();
+    EXPECT_FALSE(s->DetailAutoShow);
+    EXPECT_FALSE(s->AutoResizeDetail);
+    EXPECT_FALSE(s->AutoRowSize);
+}
+
+TEST_F(SettingsWorld, PositionFileIsWrittenAsFourteenLinesAndReadBack)
+{
+    Write("work/Vorlisk.pos", "Extra=1\r\n; note\r\nMainWindow_Left=1\r\n");
+    InitialFile s;
+    s.MainWindow_Left = -1280;
+    s.MainWindow_Top = 0;
+    s.MainWindow_Width = 1024;
+    s.MainWindow_Height = 768;
+    s.Detail_Left = 5;
+    s.Detail_Top = -6;
+    s.Detail_Width = 700;
+    s.AutoRowSize = true;
+    s.AutoResizeDetail = false;
+    s.DetailAutoShow = false;
+    s.PageAutoShow = true;
+    LogCapture log;
+    s.WritePositions();
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(ReadBytes("Vorlisk.pos"),
+              "MainWindow_Left=-1280\r\nMainWindow_Top=0\r\nMainWindow_Width=1024\r\nMainWindow_Height=768\r\n"
+              "Search_Left=29999\r\nSearch_Top=29999\r\nSearch_Width=29999\r\n"
+              "Detail_Left=5\r\nDetail_Top=-6\r\nDetail_Width=700\r\n"
+              "DetailAutoRowSize=1\r\nDetailAutoResize=0\r\nDetailAutoShow=0\r\nPageAutoShow=1\r\n");
+
+    InitialFile back;
+    back.ReadPositions();
+    EXPECT_EQ(back.MainWindow_Left, -1280);
+    EXPECT_EQ(back.MainWindow_Height, 768);
+    EXPECT_EQ(back.Search_Width, NotStored);
+    EXPECT_EQ(back.Detail_Top, -6);
+    EXPECT_TRUE(back.AutoRowSize);
+    EXPECT_FALSE(back.DetailAutoShow);
+    EXPECT_TRUE(back.PageAutoShow);
+}
+
+// Failing to store the positions is logged by the framework and never stops
+// the close; whatever was there stays.
+TEST_F(SettingsWorld, PositionFileFailuresAreLoggedAndHarmless)
+{
+    struct Case
+    {
+        const char* name;
+        const char* posFileDir;
+        bool makeFolderInstead;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"its folder does not exist", "nowhere", false, false},
+        {"a folder stands in its place", "here", true, false},
+        {"the file is read-only", "ro", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.readOnly && geteuid() == 0)
+            continue; // permissions do not stop root
+        Write("work/Vorlisk.ini", std::string("PosFileDir=") + c.posFileDir + "\nPosFileName=v.pos\n");
+        const wxString path = Expand(wxString("{cwd}/") + c.posFileDir + "/v.pos");
+        if (c.makeFolderInstead)
+            wxFileName::Mkdir(path, 0700, wxPATH_MKDIR_FULL);
+        if (c.readOnly)
+        {
+            Write(std::string("work/") + c.posFileDir + "/v.pos", "MainWindow_Left=4\n");
+            chmod(path.utf8_str(), 0400);
+        }
+        std::unique_ptr<InitialFile> s = Loaded();
+        ASSERT_EQ(s->PosFile, path) << c.name;
+        {
+            LogCapture log;
+            s->ReadPositions();
+            EXPECT_EQ(s->MainWindow_Left, c.readOnly ? 4 : NotStored) << c.name;
+            EXPECT_TRUE(log.messages.empty()) << c.name;
+        }
+        s->MainWindow_Left = 10;
+        LogCapture log;
+        s->WritePositions();
+        EXPECT_EQ(log.Count("can't open file '" + path + "'"), 1) << c.name;
+        EXPECT_EQ(log.Count("Error saving user configuration data."), 1) << c.name;
+        EXPECT_EQ(wxDirExists(path), c.makeFolderInstead) << c.name;
+        if (c.readOnly)
+            EXPECT_EQ(ReadBytes(path), "MainWindow_Left=4\n");
+        else
+            EXPECT_FALSE(wxFileExists(path)) << c.name;
+    }
+}
+
+TEST_F(SettingsWorld, UnreadablePositionFileIsLoggedAndChangesNothing)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    Write("work/Vorlisk.pos", "MainWindow_Left=4\n");
+    chmod(Expand("{cwd}/Vorlisk.pos").utf8_str(), 0);
+    InitialFile s;
+    LogCapture log;
+    s.ReadPositions();
+    EXPECT_EQ(s.MainWindow_Left, NotStored);
+    EXPECT_EQ(log.Count("can't open file 'Vorlisk.pos'"), 1);
+}
+} // namespace
