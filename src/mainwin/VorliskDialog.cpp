@@ -1,15 +1,431 @@
 #include "app/Gui.h"
 #include "mainwin/VorliskDialog.h"
+#include "app/Desktop.h"
+#include "app/Prompter.h"
 #include "app/VorliskApp.h"
+#include "mainwin/MainWindowPlacement.h"
 #include "records/InitialFile.h"
 
-VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+#include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/statbmp.h>
+
+const long VorliskDialog::ID_PANEL1 = wxNewId();
+const long VorliskDialog::ID_LOGO = wxNewId();
+const long VorliskDialog::ID_PANEL2 = wxNewId();
+const long VorliskDialog::ID_APPLTITLE = wxNewId();
+const long VorliskDialog::ID_STATICTEXT3 = wxNewId();
+const long VorliskDialog::ID_STATICTEXT2 = wxNewId();
+const long VorliskDialog::ID_TEXTCTRL1 = wxNewId();
+const long VorliskDialog::ID_STATICTEXT4 = wxNewId();
+const long VorliskDialog::ID_NUMSERCHED = wxNewId();
+const long VorliskDialog::ID_PANEL3 = wxNewId();
+const long VorliskDialog::ID_STATICTEXT5 = wxNewId();
+const long VorliskDialog::ID_STATICTEXT6 = wxNewId();
+const long VorliskDialog::ID_SEARCHKEY = wxNewId();
+const long VorliskDialog::ID_SEARCHBUTTON = wxNewId();
+const long VorliskDialog::ID_CANCELSEARCH = wxNewId();
+const long VorliskDialog::ID_DETAILENABLE = wxNewId();
+const long VorliskDialog::ID_OPENENABLE = wxNewId();
+const long VorliskDialog::ID_GAUGE1 = wxNewId();
+const long VorliskDialog::ID_FILEOUT = wxNewId();
+const long VorliskDialog::ID_SEARCH = wxNewId();
+const long VorliskDialog::ID_QUIT = wxNewId();
+const long VorliskDialog::ID_SEARCHPANEL = wxNewId();
+const long VorliskDialog::ID_RECORDLIST = wxNewId();
+const long VorliskDialog::ID_MENU_OPENPAGE = wxNewId();
+const long VorliskDialog::ID_MENU_GOTORECORD = wxNewId();
+const long VorliskDialog::ID_MENU_SHOWSEARCH = wxNewId();
+const long VorliskDialog::ID_MENU_CLOSESEARCH = wxNewId();
+const long VorliskDialog::ID_MENU_SHOWDETAIL = wxNewId();
+const long VorliskDialog::ID_MENU_DETAILAUTOROWSIZE = wxNewId();
+const long VorliskDialog::ID_MENU_DETAILAUTORESIZE = wxNewId();
+const long VorliskDialog::ID_MENU_CLOSEDETAIL = wxNewId();
+const long VorliskDialog::ID_MENU_QUIT = wxNewId();
+
+const wxString VorliskDialog::SearchRefused = wxS("検索の要求は、拒否されました。");
+const wxString VorliskDialog::ShowAllRefused = wxS("全件表示の要求は、拒否されました。");
+const wxString VorliskDialog::BackRefused = wxS("絞込解除の要求は、拒否されました。");
+const wxString VorliskDialog::GoToLevelRefused = wxS("絞込結果表示の要求は、拒否されました。");
+
+wxBEGIN_EVENT_TABLE(VorliskDialog, wxDialog)
+    EVT_SIZE(VorliskDialog::OnSize)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+const wxColour CountBackground(192, 255, 192);
+
+// The image in a file, when the file exists and holds one the framework reads.
+bool LoadImage(const wxString& name, wxImage& image)
+{
+    if (name.empty() || !wxFileName::FileExists(name))
+        return false;
+    return image.LoadFile(name, wxBITMAP_TYPE_ANY) && image.IsOk();
+}
+} // namespace
+
+VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
 {
     const InitialFile& settings = *wxGetApp().Settings;
-    Create(parent, wxID_ANY, settings.MainTitle + " " + settings.DatabaseFilename, wxDefaultPosition,
-           wxSize(700, 500), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX,
+
+    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxMINIMIZE_BOX,
            "wxID_ANY");
+    Move(0, 0);
+    SetMinSize(wxSize(800, 600));
+    SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("メイリオ"),
+                   wxFONTENCODING_DEFAULT));
+
+    CreateControls();
+
+    m_popupMenu.Append(ID_MENU_OPENPAGE, wxS("CDROM版ケルモを表示する"), wxEmptyString, wxITEM_NORMAL);
+    m_popupMenu.AppendSeparator();
+    m_popupMenu.Append(ID_MENU_GOTORECORD, wxS("任意のデータ・レコードを表示する"), wxEmptyString, wxITEM_NORMAL);
+    m_popupMenu.AppendSeparator();
+    m_popupMenu.Append(ID_MENU_SHOWSEARCH, wxS("検索画面を表示する"), wxEmptyString, wxITEM_NORMAL);
+    m_popupMenu.Append(ID_MENU_CLOSESEARCH, wxS("検索画面を閉じる"), wxEmptyString, wxITEM_NORMAL);
+    m_popupMenu.AppendSeparator();
+    m_popupMenu.Append(ID_MENU_SHOWDETAIL, wxS("詳細画面を表示する"), wxEmptyString, wxITEM_NORMAL);
+    m_popupMenu.Append(ID_MENU_DETAILAUTOROWSIZE, wxS("詳細画面の項目高さを自動調整する"), wxEmptyString,
+                       wxITEM_CHECK);
+    m_popupMenu.Append(ID_MENU_DETAILAUTORESIZE, wxS("詳細画面の大きさを自動調整する"), wxEmptyString,
+                       wxITEM_CHECK);
+    m_popupMenu.Append(ID_MENU_CLOSEDETAIL, wxS("詳細画面を閉じる"), wxEmptyString, wxITEM_NORMAL);
+    m_popupMenu.AppendSeparator();
+    m_popupMenu.Append(ID_MENU_QUIT, wxS("アプリケーションを終了する"), wxEmptyString, wxITEM_NORMAL);
+
+    m_outerSizer->Fit(this);
+    m_outerSizer->SetSizeHints(this);
+
+    Bind(wxEVT_BUTTON, &VorliskDialog::OnSearch, this, ID_SEARCHBUTTON);
+    Bind(wxEVT_BUTTON, &VorliskDialog::OnCancelSearch, this, ID_CANCELSEARCH);
+    Bind(wxEVT_CHECKBOX, &VorliskDialog::OnDetailEnable, this, ID_DETAILENABLE);
+    Bind(wxEVT_CHECKBOX, &VorliskDialog::OnOpenEnable, this, ID_OPENENABLE);
+    Bind(wxEVT_BUTTON, &VorliskDialog::OnFileOutput, this, ID_FILEOUT);
+    Bind(wxEVT_BUTTON, &VorliskDialog::OnComplexSearch, this, ID_SEARCH);
+    Bind(wxEVT_BUTTON, &VorliskDialog::OnQuit, this, ID_QUIT);
+    Bind(wxEVT_INIT_DIALOG, &VorliskDialog::OnInitDialog, this);
+
+    wxFont titleFont = m_applTitle->GetFont();
+    titleFont.SetPointSize(16);
+    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
+    m_applTitle->SetFont(titleFont);
+
     wxGetApp().MainWindow = this;
+    // Registering them again would add nothing but a debug message per handler.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    m_lastGoToNumber = 1;
+
+    {
+        wxImage image;
+        if (LoadImage(settings.LogoFilename, image))
+            m_logo->SetBitmap(wxBitmap(image));
+    }
+
+    Place();
+    SetMinSize(wxSize(400, 240));
+    SetTitle(settings.MainTitle + " [" + settings.DatabaseFilename + "]");
+    LoadIcon();
+
+    m_databaseFilename = settings.DatabaseFilename;
+    m_outputFilename = settings.DefaultOutputFilename;
+    m_outputFormat = 4;
+    m_charsPerLine = 30;
+    m_linesBetweenRecords = 2;
+
+    m_detailEnable->SetValue(settings.DetailAutoShow);
+    m_openEnable->SetValue(settings.PageAutoShow);
 }
 
 VorliskDialog::~VorliskDialog() = default;
+
+void VorliskDialog::CreateControls()
+{
+    m_outerSizer = new wxBoxSizer(wxVERTICAL);
+    m_topBand = new wxBoxSizer(wxHORIZONTAL);
+
+    m_panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
+    m_topBand->Add(m_panel1, 1, wxEXPAND, 0);
+    m_logo = new wxStaticBitmap(this, ID_LOGO, wxNullBitmap, wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER,
+                                "ID_LOGO");
+    m_topBand->Add(m_logo, 0, wxALL | wxALIGN_CENTER, 5);
+    m_panel2 = new wxPanel(this, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL2");
+    m_topBand->Add(m_panel2, 1, wxEXPAND, 0);
+
+    m_searchPanel = new wxPanel(this, ID_SEARCHPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                                "ID_SEARCHPANEL");
+    wxPanel* const p = m_searchPanel;
+    m_searchPanelSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_leftColumn = new wxBoxSizer(wxVERTICAL);
+
+    m_titleRow = new wxBoxSizer(wxHORIZONTAL);
+    m_applTitle = new wxStaticText(p, ID_APPLTITLE, wxS("Vorlisk"), wxDefaultPosition, wxSize(120, 22), 0,
+                                   "ID_APPLTITLE");
+    m_applTitle->SetForegroundColour(wxColour(255, 0, 0));
+    m_titleRow->Add(m_applTitle, 0, wxALL | wxALIGN_TOP, 5);
+    m_staticText3 = new wxStaticText(p, ID_STATICTEXT3, wxS("雑誌記事索引の検索\nVorlisk 開発チーム"),
+                                     wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT, "ID_STATICTEXT3");
+    m_staticText3->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                                  wxEmptyString, wxFONTENCODING_DEFAULT));
+    m_titleRow->Add(m_staticText3, 1, wxLEFT | wxRIGHT | wxALIGN_CENTER, 8);
+    m_leftColumn->Add(m_titleRow, 0, wxEXPAND, 0);
+
+    m_countsRow = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText2 = new wxStaticText(p, ID_STATICTEXT2, wxS("データ数"), wxDefaultPosition, wxDefaultSize, 0,
+                                     "ID_STATICTEXT2");
+    m_countsRow->Add(m_staticText2, 0, wxALL | wxALIGN_CENTER, 5);
+    m_recordCount = new wxTextCtrl(p, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxSize(60, 22),
+                                   wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, "ID_TEXTCTRL1");
+    m_recordCount->SetBackgroundColour(CountBackground);
+    m_recordCount->SetToolTip(wxS("読込んだファイルのデータ・レコード数です。"));
+    m_countsRow->Add(m_recordCount, 0, wxALL | wxALIGN_CENTER, 5);
+    m_staticText4 = new wxStaticText(p, ID_STATICTEXT4, wxS("検索数"), wxDefaultPosition, wxDefaultSize, 0,
+                                     "ID_STATICTEXT4");
+    m_countsRow->Add(m_staticText4, 0, wxALL | wxALIGN_CENTER, 5);
+    m_hitCount = new wxTextCtrl(p, ID_NUMSERCHED, wxEmptyString, wxDefaultPosition, wxSize(60, 22),
+                                wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, "ID_NUMSERCHED");
+    m_hitCount->SetBackgroundColour(CountBackground);
+    m_hitCount->SetToolTip(wxS("検索でヒットしたデータ・レコード数です。"));
+    m_countsRow->Add(m_hitCount, 0, wxALL | wxALIGN_CENTER, 5);
+    m_panel3 = new wxPanel(p, ID_PANEL3, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL3");
+    m_countsRow->Add(m_panel3, 1, wxALIGN_CENTER, 0);
+    m_staticText5 = new wxStaticText(p, ID_STATICTEXT5, wxS("Ver. 1.5"), wxDefaultPosition, wxDefaultSize,
+                                     wxALIGN_CENTRE, "ID_STATICTEXT5");
+    m_staticText5->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD, false,
+                                  wxEmptyString, wxFONTENCODING_DEFAULT));
+    m_countsRow->Add(m_staticText5, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 10);
+    m_leftColumn->Add(m_countsRow, 0, wxEXPAND, 0);
+
+    m_keyRow = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText6 = new wxStaticText(p, ID_STATICTEXT6, wxS("検索キー"), wxDefaultPosition, wxDefaultSize, 0,
+                                     "ID_STATICTEXT6");
+    m_keyRow->Add(m_staticText6, 0, wxALL | wxALIGN_CENTER, 2);
+    m_searchKey = new wxComboBox(p, ID_SEARCHKEY, wxEmptyString, wxDefaultPosition, wxSize(200, 22), 0, nullptr,
+                                 wxCB_DROPDOWN, wxDefaultValidator, "ID_SEARCHKEY");
+    m_searchKey->SetBackgroundColour(wxColour(255, 255, 208));
+    m_searchKey->SetToolTip(wxS("検索キーを入力してください。\n"
+                                "複数のキーがある場合は、カンマで区切るか、スペースで区切ってください。\n"
+                                "複数のキーは、ANDで検索します。\n"
+                                "検索対象は、全項目です。"));
+    m_keyRow->Add(m_searchKey, 1, wxLEFT | wxRIGHT | wxALIGN_CENTER, 2);
+    m_buttonPair = new wxBoxSizer(wxHORIZONTAL);
+    m_searchButton = new wxButton(p, ID_SEARCHBUTTON, wxS("検索"), wxDefaultPosition, wxSize(40, 24), 0,
+                                  wxDefaultValidator, "ID_SEARCHBUTTON");
+    m_searchButton->SetToolTip(wxS("現在の検索結果から、全項目を対象に左記の条件で検索を行い、\n"
+                                   "データ\uFF65レコードを絞り込みます。"));
+    m_buttonPair->Add(m_searchButton, 0, wxALIGN_CENTER, 0);
+    m_cancelSearch = new wxButton(p, ID_CANCELSEARCH, wxS("解除"), wxDefaultPosition, wxSize(40, 24), 0,
+                                  wxDefaultValidator, "ID_CANCELSEARCH");
+    m_cancelSearch->SetToolTip(wxS("前回の検索結果を表示します。\n"));
+    m_buttonPair->Add(m_cancelSearch, 0, wxALIGN_CENTER, 0);
+    m_keyRow->Add(m_buttonPair, 0, wxALIGN_CENTER, 0);
+    m_leftColumn->Add(m_keyRow, 0, wxEXPAND, 0);
+
+    m_optionsRow = new wxBoxSizer(wxHORIZONTAL);
+    m_detailEnable = new wxCheckBox(p, ID_DETAILENABLE, wxS("詳細画面を自動表示する "), wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, "ID_DETAILENABLE");
+    m_detailEnable->SetValue(true);
+    m_detailEnable->SetToolTip(
+        wxS("この項目がチェックされているとき、\n"
+            "次の操作でデータ・レコードを選択すると、詳細画面を自動的に表示します。\n"
+            "\u3000\u3000\u3000カーソル移動（矢印キー、ページ送りキー）\n"
+            "\u3000\u3000\u3000マウスの左クリック\n"
+            "\n"
+            "この項目がチェックされていないときでもマウスの左ダブルクリックで詳細画面を表示できます。\n"
+            "一覧リストでマウスを右クリックすると、ポップアップメニューが表示されるので、メニュー選択で表示することも可能です。\n"
+            "\n"
+            "詳細画面では、左側の項目名部分で次の操作ができます。\n"
+            "\u3000左ボタンのドラッグ：画面移動\n"
+            "\u3000左ボタンのダブルクリック：項目高さの【自動調整モード】 ←→ 【固定モード】を切替える\n"
+            "\u3000右ボタンのクリック：ポップアップメニューの表示。"));
+    m_optionsRow->Add(m_detailEnable, 0, wxALL | wxALIGN_CENTER, 2);
+    m_openEnable = new wxCheckBox(p, ID_OPENENABLE, wxS("CDROM版ケルモのページを開く"), wxDefaultPosition,
+                                  wxDefaultSize, 0, wxDefaultValidator, "ID_OPENENABLE");
+    m_openEnable->SetValue(false);
+    m_openEnable->SetToolTip(
+        wxS("この項目がチェックされているとき、\n"
+            "次の操作でデータ・レコードを選択すると、CDROM版ケルモの該当ページを自動的に表示します。\n"
+            "\u3000\u3000\u3000カーソル移動（矢印キー、ページ送りキー）\n"
+            "\u3000\u3000\u3000マウスの左クリック\n"
+            "\n"
+            "この項目がチェックされていないときでもマウスの左ダブルクリックで該当ページを表示できます。\n"
+            "一覧リストでマウスを右クリックすると、ポップアップメニューが表示されるので、メニュー選択で表示することも可能です。\n"));
+    m_optionsRow->Add(m_openEnable, 0, wxALL | wxALIGN_CENTER, 2);
+    m_leftColumn->Add(m_optionsRow, 0, wxEXPAND, 0);
+
+    m_searchPanelSizer->Add(m_leftColumn, 0, wxALIGN_CENTER, 0);
+
+    m_gauge = new wxGauge(p, ID_GAUGE1, 40, wxDefaultPosition, wxSize(20, -1), wxGA_VERTICAL, wxDefaultValidator,
+                          "ID_GAUGE1");
+    m_gauge->SetValue(0);
+    m_gauge->SetToolTip(wxS("検索や表示を行っているときの進捗を示します。\n"
+                            "上端は検索件数で、処理件数にしたがって増加していきます。"));
+    m_searchPanelSizer->Add(m_gauge, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER, 2);
+
+    m_buttonColumn = new wxBoxSizer(wxVERTICAL);
+    m_fileOut = new wxButton(p, ID_FILEOUT, wxS("ファイル出力"), wxDefaultPosition, wxDefaultSize, 0,
+                             wxDefaultValidator, "ID_FILEOUT");
+    m_fileOut->SetToolTip(wxS("検索されているデータをファイルに出力します。"));
+    m_buttonColumn->Add(m_fileOut, 1, wxALL | wxALIGN_CENTER, 1);
+    m_search = new wxButton(p, ID_SEARCH, wxS("複雑な検索"), wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "ID_SEARCH");
+    m_search->SetToolTip(wxS("複雑な条件を指定して、検索します。"));
+    m_buttonColumn->Add(m_search, 1, wxLEFT | wxRIGHT | wxALIGN_CENTER, 1);
+    m_quit = new wxButton(p, ID_QUIT, wxS("終了"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                          "ID_QUIT");
+    m_quit->SetToolTip(wxS("このアプリケーションを終了します。"));
+    m_buttonColumn->Add(m_quit, 1, wxALL | wxALIGN_CENTER, 1);
+    m_searchPanelSizer->Add(m_buttonColumn, 0, wxEXPAND, 0);
+
+    m_searchPanel->SetSizer(m_searchPanelSizer);
+    m_searchPanelSizer->Fit(m_searchPanel);
+    m_searchPanelSizer->SetSizeHints(m_searchPanel);
+    m_topBand->Add(m_searchPanel, 0, wxEXPAND, 0);
+    m_outerSizer->Add(m_topBand, 0, wxEXPAND, 0);
+
+    m_lowerBand = new wxBoxSizer(wxHORIZONTAL);
+    m_outerSizer->Add(m_lowerBand, 1, wxEXPAND, 0);
+    SetSizer(m_outerSizer);
+}
+
+void VorliskDialog::Place()
+{
+    const InitialFile& settings = *wxGetApp().Settings;
+    const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
+    const wxPoint pos = GetPosition();
+    const wxSize size = GetSize();
+    const MainWindowPlacement::Rect r = MainWindowPlacement::Place(
+        display.GetWidth(), display.GetHeight(), {pos.x, pos.y, size.GetWidth(), size.GetHeight()},
+        settings.MainWindow_Left, settings.MainWindow_Top, settings.MainWindow_Width, settings.MainWindow_Height);
+    SetSize(r.x, r.y, r.w, r.h);
+}
+
+void VorliskDialog::LoadIcon()
+{
+    wxImage image;
+    if (!LoadImage(wxGetApp().Settings->IconFilename, image))
+        return;
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(image));
+    SetIcon(icon);
+}
+
+void VorliskDialog::ShowLogo()
+{
+    m_logo->Refresh();
+    m_logo->Update();
+}
+
+void VorliskDialog::SetGaugeValue(int value)
+{
+    m_gauge->SetValue(value);
+}
+
+void VorliskDialog::SetGaugeRange(int range)
+{
+    m_gauge->SetRange(range);
+}
+
+void VorliskDialog::ShowRecordCount(int number)
+{
+    m_recordCount->ChangeValue(wxString::Format("%d", number));
+}
+
+void VorliskDialog::ShowHitCount(int number)
+{
+    m_hitCount->ChangeValue(wxString::Format("%d", number));
+}
+
+bool VorliskDialog::IsDetailAutoShow() const
+{
+    return m_detailEnable->GetValue();
+}
+
+bool VorliskDialog::IsPageAutoShow() const
+{
+    return m_openEnable->GetValue();
+}
+
+void VorliskDialog::ShowBusyMessage(const wxString& caption)
+{
+    wxGetApp().GetPrompter()->ShowMessage(wxS("いま、別の作業を実行中です。ちょっとだけまってね。"), caption);
+}
+
+void VorliskDialog::OnInitDialog(wxInitDialogEvent&)
+{
+    ShowLogo();
+}
+
+void VorliskDialog::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // Size events can come while the constructor is still building the controls.
+    if (!m_searchPanel)
+        return;
+    const InitialFile& settings = *wxGetApp().Settings;
+    const int freeWidth =
+        MainWindowPlacement::LogoFreeWidth(GetClientSize().GetWidth(), m_searchPanel->GetSize().GetWidth());
+    wxImage image;
+    MainWindowPlacement::LogoSize fit{false, 0, 0};
+    if (MainWindowPlacement::HasRoomForLogo(freeWidth) && LoadImage(settings.LogoFilename, image))
+        fit = MainWindowPlacement::FitLogo(freeWidth, image.GetWidth(), image.GetHeight());
+    if (fit.shown)
+        m_logo->SetBitmap(wxBitmap(image.Scale(fit.w, fit.h, wxIMAGE_QUALITY_NORMAL)));
+    else
+        m_logo->SetBitmap(wxNullBitmap);
+    Refresh(true);
+}
+
+void VorliskDialog::OnSearch(wxCommandEvent&)
+{
+    m_searchKey->SetFocus();
+}
+
+void VorliskDialog::OnCancelSearch(wxCommandEvent&)
+{
+    RefreshLevelPanels();
+}
+
+void VorliskDialog::OnComplexSearch(wxCommandEvent&)
+{
+}
+
+void VorliskDialog::OnFileOutput(wxCommandEvent&)
+{
+}
+
+void VorliskDialog::OnDetailEnable(wxCommandEvent&)
+{
+    if (!m_detailEnable->GetValue())
+        HideDetail();
+    wxGetApp().Settings->DetailAutoShow = m_detailEnable->GetValue();
+}
+
+void VorliskDialog::OnOpenEnable(wxCommandEvent&)
+{
+    if (!m_openEnable->GetValue())
+        HideDetail();
+    wxGetApp().Settings->PageAutoShow = m_openEnable->GetValue();
+}
+
+void VorliskDialog::OnQuit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void VorliskDialog::OnRecordListEnter(wxMouseEvent& event)
+{
+    event.Skip();
+}
+
+void VorliskDialog::HideDetail()
+{
+}
+
+void VorliskDialog::RefreshLevelPanels()
+{
+}
