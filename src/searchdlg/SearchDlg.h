@@ -1,0 +1,150 @@
+#pragma once
+#include <wx/dialog.h>
+
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxPanel;
+class wxStaticBitmap;
+class wxStaticLine;
+class wxStaticText;
+
+// The complex search dialog: a caption-less, modeless dialog beside the main
+// window with six condition rows, the search, back and show-all buttons and
+// the twenty narrowing-level panels. Created once, hidden, by the main window;
+// then only shown and hidden.
+class SearchDlg : public wxDialog
+{
+public:
+    enum
+    {
+        Rows = 6,
+        LevelPanels = 20
+    };
+
+    // The dialog always takes wxID_ANY and sets its own position and size.
+    SearchDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize);
+    virtual ~SearchDlg();
+
+    // Whether the first show has placed the dialog (its position is then worth storing).
+    bool IsPlaced() const { return m_placed; }
+
+    // Enables rows 2 to 6 and the AND/OR choices along the chain; with reset,
+    // the switched-off rows also get their default choices.
+    void UpdateRows(bool reset);
+
+    static const long ID_PANEL1;
+    static const long ID_LOGO;
+    static const long ID_TITLEFILLER1;
+    static const long ID_DIALOGLABEL;
+    static const long ID_TITLEFILLER2;
+    static const long ID_CLOSEBUTTON;
+    static const long ID_PANEL2;
+    static const long ID_PANEL3;
+    static const long ID_STATICTEXT3;
+    static const long ID_SKEYNAME1;
+    static const long ID_COMPCOND1;
+    static const long ID_SKEY1;
+    static const long ID_PANEL4;
+    static const long ID_ANDOR1;
+    static const long ID_SKEYNAME2;
+    static const long ID_COMPCOND2;
+    static const long ID_SKEY2;
+    static const long ID_PANEL5;
+    static const long ID_ANDOR2;
+    static const long ID_SKEYNAME3;
+    static const long ID_COMPCOND3;
+    static const long ID_SKEY3;
+    static const long ID_PANEL6;
+    static const long ID_ANDOR3;
+    static const long ID_SKEYNAME4;
+    static const long ID_COMPCOND4;
+    static const long ID_SKEY4;
+    static const long ID_PANEL7;
+    static const long ID_ANDOR4;
+    static const long ID_SKEYNAME5;
+    static const long ID_COMPCOND5;
+    static const long ID_SKEY5;
+    static const long ID_PANEL10;
+    static const long ID_ANDOR5;
+    static const long ID_SKEYNAME6;
+    static const long ID_COMPCOND6;
+    static const long ID_SKEY6;
+    static const long ID_ORSEARCH;
+    static const long ID_IGNORECASE;
+    static const long ID_Exclude;
+    static const long ID_STATICLINE1;
+    static const long ID_SEARCH;
+    static const long ID_SEARCHCANCEL;
+    static const long ID_CLEARCOND;
+    static const long ID_STATICTEXT9;
+    static const long ID_NESTLEVEL1;
+    static const long ID_NESTLEVEL2;
+    static const long ID_NESTLEVEL3;
+    static const long ID_NESTLEVEL4;
+    static const long ID_NESTLEVEL5;
+    static const long ID_NESTLEVEL6;
+    static const long ID_NESTLEVEL7;
+    static const long ID_NESTLEVEL8;
+    static const long ID_NESTLEVEL9;
+    static const long ID_NESTLEVEL10;
+    static const long ID_NESTLEVEL11;
+    static const long ID_NESTLEVEL12;
+    static const long ID_NESTLEVEL13;
+    static const long ID_NESTLEVEL14;
+    static const long ID_NESTLEVEL15;
+    static const long ID_NESTLEVEL16;
+    static const long ID_NESTLEVEL17;
+    static const long ID_NESTLEVEL18;
+    static const long ID_NESTLEVEL19;
+    static const long ID_NESTLEVEL20;
+
+private:
+    void BuildTitleBand(wxBoxSizer* top);
+    void BuildConditionPanel(wxBoxSizer* top);
+    void BuildLevelRow(wxBoxSizer* top);
+    void BindEvents();
+    void SetUpLogo();
+
+    void OnSize(wxSizeEvent& event);
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnAndOrSelected(wxCommandEvent& event);
+    void OnCloseButton(wxCommandEvent& event);
+    void OnMouseEnter(wxMouseEvent& event);
+
+    bool m_placed = false;
+
+    wxBoxSizer* m_titleSizer = nullptr;
+    wxPanel* m_panel1 = nullptr;
+    wxStaticBitmap* m_logo = nullptr;
+    wxPanel* m_titleFiller1 = nullptr;
+    wxStaticText* m_dialogLabel = nullptr;
+    wxPanel* m_titleFiller2 = nullptr;
+    wxButton* m_closeButton = nullptr;
+    wxPanel* m_panel2 = nullptr;
+    wxPanel* m_rowPanels[Rows] = {};
+    wxStaticText* m_staticText3 = nullptr;
+    wxCheckBox* m_orSearch = nullptr;
+    wxCheckBox* m_ignoreCase = nullptr;
+    wxCheckBox* m_exclude = nullptr;
+    wxStaticLine* m_staticLine1 = nullptr;
+    wxButton* m_search = nullptr;
+    wxButton* m_searchCancel = nullptr;
+    wxButton* m_clearCond = nullptr;
+    wxStaticText* m_staticText9 = nullptr;
+
+    // Element r is the link of row r+1 to the row above; row 1 has none, so
+    // elements 0 and 1 both hold ID_ANDOR1.
+    wxChoice* m_andOr[Rows] = {};
+    wxChoice* m_keyName[Rows] = {};
+    wxChoice* m_compCond[Rows] = {};
+    wxComboBox* m_key[Rows] = {};
+    wxPanel* m_levelPanels[LevelPanels] = {}; // element i: narrowing level i+1
+
+    bool m_listsFilled = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
