@@ -5,7 +5,10 @@
 #include <wx/filename.h>
 #include <wx/arrstr.h>
 
+#include <set>
+
 #include "records/Cp932.h"
+#include "records/CsvInputFile.h"
 #include "records/InitialFile.h"
 
 namespace
@@ -79,5 +82,36 @@ TEST_F(SampleData, DatabaseIsCleanAndUsesTheCharactersThatNeedCp932)
     // Characters that strict Shift-JIS converters lose, and half-width kana.
     for (const wchar_t* c : {wxS("①"), wxS("～"), wxS("－"), wxS("髙"), wxS("㈱"), wxS("ﾏｲｺﾝ")})
         EXPECT_TRUE(all.Contains(c)) << c;
+}
+
+TEST_F(SampleData, EveryRecordSplitsIntoTheHeaderFieldsWithQuotedTextIntact)
+{
+    CsvInputFile file;
+    ASSERT_TRUE(file.Open(m_settings.DatabaseFilename));
+    wxString line, fields[40];
+    ASSERT_TRUE(file.ReadLine(line));
+    const int count = CsvInputFile::SplitFields(line, fields, 40, false, false);
+    EXPECT_EQ(count, 13);
+    EXPECT_EQ(fields[4], wxS("種類"));
+    EXPECT_EQ(fields[5], wxS("開始ページ"));
+    std::set<wxString> values;
+    int records = 0, withComma = 0;
+    while (file.ReadLine(line))
+    {
+        ++records;
+        ASSERT_EQ(CsvInputFile::SplitFields(line, fields, 40, false, false), count) << line;
+        for (int f = 0; f < count; ++f)
+        {
+            values.insert(fields[f]);
+            if (fields[f].Contains(","))
+                ++withComma;
+        }
+    }
+    EXPECT_GT(records, 1000);
+    EXPECT_GT(withComma, 100);
+    // Commas inside quotes, quotes after the quoted part, quotes in unquoted text.
+    for (const wchar_t* text : {wxS("音, 光, そして\"動き\""), wxS("部品代1,000円以下で作る"),
+                                wxS("いわゆる\"定番\"回路を見直す"), wxS("\"ケルモ賞\"の応募要項")})
+        EXPECT_EQ(values.count(text), 1u) << text;
 }
 } // namespace
