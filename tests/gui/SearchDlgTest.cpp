@@ -60,6 +60,19 @@ protected:
         return w->GetToolTip() ? w->GetToolTip()->GetTip() : wxString();
     }
 
+    // Shows the dialog and lets the window system map it, so that a late map
+    // event cannot mark a dialog hidden afterwards as shown again.
+    static void ShowSettled(SearchDlg* dlg)
+    {
+        dlg->Show();
+        const wxLongLong end = wxGetLocalTimeMillis() + 150;
+        while (wxGetLocalTimeMillis() < end)
+        {
+            PumpEvents();
+            wxMilliSleep(5);
+        }
+    }
+
     static void Select(SearchDlg* dlg, long id, int index)
     {
         wxChoice* choice = Get<wxChoice>(dlg, id);
@@ -241,8 +254,7 @@ TEST_F(SearchDlgTest, FirstShowPlacesOnceAndResetsRows)
     settings.Search_Width = 600;
     SearchDlg* dlg = Make();
     const int height = dlg->GetSize().GetHeight();
-    dlg->Show();
-    PumpEvents();
+    ShowSettled(dlg);
     EXPECT_TRUE(dlg->IsPlaced());
     EXPECT_EQ(dlg->GetPosition(), wxPoint(1024 - 600, 0)) << "700 + 600 is off the display";
     EXPECT_EQ(dlg->GetSize(), wxSize(600, height));
@@ -266,8 +278,7 @@ TEST_F(SearchDlgTest, FirstShowPlacesOnceAndResetsRows)
     dlg->Move(50, 60);
     Get<wxChoice>(dlg, SearchDlg::ID_COMPCOND1)->SetSelection(5);
     dlg->Hide();
-    dlg->Show();
-    PumpEvents();
+    ShowSettled(dlg);
     EXPECT_EQ(dlg->GetPosition(), wxPoint(50, 60));
     EXPECT_EQ(Get<wxChoice>(dlg, SearchDlg::ID_COMPCOND1)->GetSelection(), 5);
     EXPECT_EQ(Get<wxChoice>(dlg, SearchDlg::ID_SKEYNAME1)->GetCount(), 2u);
@@ -284,8 +295,7 @@ TEST_F(SearchDlgTest, FirstShowPlacesOnceAndResetsRows)
 TEST_F(SearchDlgTest, RowsFollowTheAndOrChain)
 {
     SearchDlg* dlg = Make();
-    dlg->Show();
-    PumpEvents();
+    ShowSettled(dlg);
     auto rowEnabled = [&](int r) { return dlg->FindWindow(RowKeys()[r - 1])->IsThisEnabled(); };
     auto linkEnabled = [&](int l) { return dlg->FindWindow(Links()[l - 1])->IsThisEnabled(); };
 
