@@ -4,6 +4,10 @@
 #include <clocale>
 #include <cstdlib>
 
+// Defined with the application class; naming it here also keeps the linker
+// from dropping that object file from the window library.
+extern wxAppConsole* wxCreateApp();
+
 int main(int argc, char** argv)
 {
     // Texts travel to the toolkit and to file names as UTF-8, whatever the
@@ -13,5 +17,6 @@ int main(int argc, char** argv)
     // The application object lives in the window library, whose factory
     // registration alone would not make the linker take it in.
     wxApp::SetInstance(new VorliskApp);
+    wxApp::SetInitializerFunction(wxCreateApp);
     return wxEntry(argc, argv);
 }
