@@ -3,6 +3,8 @@
 // so that tests can record what was asked and give the answer.
 #include <wx/string.h>
 
+class wxWindow;
+
 class Prompter
 {
 public:
@@ -18,7 +20,9 @@ public:
     virtual long GetNumber(const wxString& message, const wxString& prompt, const wxString& caption,
                            long value, long min, long max) = 0;
 
-    // The save-file dialog; an empty text when cancelled.
-    virtual wxString AskSaveFile(const wxString& message, const wxString& defaultDir,
+    // The save-file dialog over parent, asking before an existing file is
+    // replaced; the first filter of wildcard is in force. An empty text when
+    // cancelled.
+    virtual wxString AskSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                                  const wxString& defaultFile, const wxString& wildcard) = 0;
 };

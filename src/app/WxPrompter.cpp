@@ -20,10 +20,11 @@ long WxPrompter::GetNumber(const wxString& message, const wxString& prompt, cons
     return wxGetNumberFromUser(message, prompt, caption, value, min, max, nullptr);
 }
 
-wxString WxPrompter::AskSaveFile(const wxString& message, const wxString& defaultDir,
+wxString WxPrompter::AskSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                                  const wxString& defaultFile, const wxString& wildcard)
 {
-    wxFileDialog dialog(nullptr, message, defaultDir, defaultFile, wildcard, wxFD_SAVE);
+    wxFileDialog dialog(parent, message, defaultDir, defaultFile, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
     return dialog.GetPath();

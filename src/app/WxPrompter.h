@@ -9,6 +9,6 @@ public:
     bool AskYesNo(const wxString& message, const wxString& caption) override;
     long GetNumber(const wxString& message, const wxString& prompt, const wxString& caption,
                    long value, long min, long max) override;
-    wxString AskSaveFile(const wxString& message, const wxString& defaultDir,
+    wxString AskSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                          const wxString& defaultFile, const wxString& wildcard) override;
 };

@@ -27,6 +27,8 @@ struct RecordingPrompter : Prompter
     std::vector<Message> numberQuestions;
     long lastNumberProposed = 0, lastNumberMin = 0, lastNumberMax = 0;
     std::vector<Message> fileQuestions;
+    wxWindow* lastFileParent = nullptr;
+    wxString lastFileDir, lastFileWildcard;
 
     void ShowMessage(const wxString& message, const wxString& caption) override
     {
@@ -46,10 +48,13 @@ struct RecordingPrompter : Prompter
         lastNumberMax = max;
         return numberAnswer;
     }
-    wxString AskSaveFile(const wxString& message, const wxString&, const wxString& defaultFile,
-                         const wxString&) override
+    wxString AskSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultDir,
+                         const wxString& defaultFile, const wxString& wildcard) override
     {
         fileQuestions.push_back({message, defaultFile});
+        lastFileParent = parent;
+        lastFileDir = defaultDir;
+        lastFileWildcard = wildcard;
         return fileAnswer;
     }
 };

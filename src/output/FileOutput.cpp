@@ -1,0 +1,548 @@
+#include "app/Gui.h"
+#include "output/FileOutput.h"
+#include "app/Desktop.h"
+#include "app/Prompter.h"
+#include "app/VorliskApp.h"
+#include "output/FileSink.h"
+#include "output/OutputPath.h"
+#include "output/StringSink.h"
+
+#include <wx/radiobox.h>
+#include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
+
+#include <algorithm>
+
+long FileOutput::ID_STATICTEXT1 = 0;
+long FileOutput::ID_DOOUTPUT = 0;
+long FileOutput::ID_CANCEL = 0;
+long FileOutput::ID_STATICTEXT2 = 0;
+long FileOutput::ID_FILENAME = 0;
+long FileOutput::ID_FILESELECT = 0;
+long FileOutput::ID_STATICTEXT5 = 0;
+long FileOutput::ID_NUMRECORD = 0;
+long FileOutput::ID_FORMATSELECT = 0;
+long FileOutput::ID_STATICTEXT6 = 0;
+long FileOutput::ID_CHARPERLINE = 0;
+long FileOutput::ID_CHARAPERLINEPANEL = 0;
+long FileOutput::ID_STATICTEXT7 = 0;
+long FileOutput::ID_LINESPERREC = 0;
+long FileOutput::ID_LINESPERRECPANEL = 0;
+long FileOutput::ID_STATICTEXT3 = 0;
+long FileOutput::ID_FORMATEXAMPLE = 0;
+long FileOutput::ID_OPTIONPANEL = 0;
+long FileOutput::ID_PANEL2 = 0;
+long FileOutput::ID_STATICTEXT4 = 0;
+long FileOutput::ID_SELECTALL = 0;
+long FileOutput::ID_SELECTNONE = 0;
+long FileOutput::ID_FIELDNAME[FileOutput::FieldBoxCount] = {};
+long FileOutput::ID_FIELDSELECTSCROLL = 0;
+long FileOutput::ID_FIELDSELECTION = 0;
+long FileOutput::ID_PANEL1 = 0;
+
+wxBEGIN_EVENT_TABLE(FileOutput, wxDialog)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+const wxString kFormatToolTip = wxS(
+    "出力するデータの書式を選択します。\n\n"
+    "CSV：　　　　各項目をカンマで区切って出力します。\n"
+    "　　　　　　　項目値にカンマが含まれる場合、項目値をダブルクオートで囲みます。\n\n"
+    "CSV(TAB区切)：各項目をTABで区切って出力します。\n"
+    "　　　　　　　項目値にカンマやダブルクオートが含まれていても、区切りがあいまいになることはありません。\n\n"
+    "定型書式１：　項目名と項目値を1行に、1レコードを項目ごとの複数行に分けて出力します。\n"
+    "　　　　　　　項目名の長さをそろえます。（項目名の途中にスペースが入ります。）\n"
+    "　　　　　　　項目名の後にセミコロンと漢字スペースをいれたあと、項目値を出力します。\n"
+    "　　　　　　　1行の長さは下に表示されている文字数で設定してください。\n"
+    "　　　　　　　指定文字数で折り返します。(全角/半角の区別はしません)\n\n"
+    "定型書式２：　項目名と項目値を1行に、1レコードを項目ごとの複数行に分けて出力します。\n"
+    "　　　　　　　項目名の長さをそろえます。（項目名の途中にスペースが入ります。）\n"
+    "　　　　　　　項目名の後にセミコロンとタブをいれたあと、項目値を出力します。\n"
+    "　　　　　　　1行は折り返しません。\n"
+    "　　　　　　　ワードなどの定型フォームに貼り込むときに便利な書式です。\n\n"
+    "定型書式３：　項目名と項目値を1行に、1レコードを項目ごとの複数行に分けて出力します。\n"
+    "　　　　　　　項目名の後にセミコロンとタブをいれたあと、項目値を出力します。\n"
+    "　　　　　　　ワードなどの定型フォームに貼り込むときに便利な書式です。\n");
+
+// Never seen: the preview replaces it before the dialog is first shown.
+const wxString kSampleText = wxS(
+    "発　　行　　年　：　1998\r\n"
+    "月　　　　　　号：　4\r\n"
+    "メイン・タイトル：　春の特集\r\n"
+    "サ　ブ　タ　イ　ト　ル　：　はじめての一冊\r\n"
+    "種　　　　　　類：　記事\r\n"
+    "開始ページ　　　：　p.012\r\n"
+    "ペ　ー　ジ　数　：　4\r\n"
+    "著　　　　　　者：　山田太郎\r\n"
+    "\r\n\r\n"
+    "発　　行　　年　：　1998\r\n"
+    "月　　　　　　号：　5\r\n"
+    "メイン・タイトル：　夏の特集\r\n"
+    "サ　ブ　タ　イ　ト　ル　：　\r\n"
+    "種　　　　　　類：　付録\r\n"
+    "開始ページ　　　：　p.001\r\n"
+    "ペ　ー　ジ　数　：　2\r\n");
+
+const wxString kWildcard = wxS("Text File (*.txt)|*.txt|CSV file (*.csv)|*.csv|All Files (*.*)|*.*");
+
+const wxString kFileNameError = wxS("ファイル名エラー");
+
+void Tell(const wxString& message, const wxString& caption)
+{
+    wxGetApp().GetPrompter()->ShowMessage(message, caption);
+}
+
+wxString WindowName(const char* name)
+{
+    return wxString::FromAscii(name);
+}
+
+// The fixed sizes suit small fonts; where this toolkit needs more room to show
+// the whole label, the control grows rather than cut its text.
+void Unclipped(wxWindow* control)
+{
+    const wxSize fixed = control->GetMinSize();
+    control->InvalidateBestSize();
+    const wxSize best = control->GetBestSize();
+    control->SetMinSize(wxSize(std::max(fixed.x, best.x), std::max(fixed.y, best.y)));
+}
+} // namespace
+
+void FileOutput::InitFileOutputStatics()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    long* before[] = {&ID_STATICTEXT1, &ID_DOOUTPUT, &ID_CANCEL, &ID_STATICTEXT2, &ID_FILENAME, &ID_FILESELECT,
+                      &ID_STATICTEXT5, &ID_NUMRECORD, &ID_FORMATSELECT, &ID_STATICTEXT6, &ID_CHARPERLINE,
+                      &ID_CHARAPERLINEPANEL, &ID_STATICTEXT7, &ID_LINESPERREC, &ID_LINESPERRECPANEL,
+                      &ID_STATICTEXT3, &ID_FORMATEXAMPLE, &ID_OPTIONPANEL, &ID_PANEL2, &ID_STATICTEXT4,
+                      &ID_SELECTALL, &ID_SELECTNONE};
+    for (long* id : before)
+        *id = wxNewId();
+    for (long& id : ID_FIELDNAME)
+        id = wxNewId();
+    ID_FIELDSELECTSCROLL = wxNewId();
+    ID_FIELDSELECTION = wxNewId();
+    ID_PANEL1 = wxNewId();
+}
+
+FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+    : format(4), charsPerLine(50), linesBetweenRecords(2), headerLine(nullptr)
+{
+    InitFileOutputStatics();
+    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER, wxS("wxID_ANY"));
+
+    // Box sizers accept alignment only across their direction, and none with
+    // wxEXPAND; "centred" keeps what applies.
+    const int centreV = wxALIGN_CENTER_VERTICAL;    // in a horizontal sizer
+    const int centreH = wxALIGN_CENTER_HORIZONTAL;  // in a vertical sizer
+
+    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+
+    wxBoxSizer* titleRow = new wxBoxSizer(wxHORIZONTAL);
+    m_title = new wxStaticText(this, ID_STATICTEXT1, wxS("ファイル出力"), wxDefaultPosition, wxDefaultSize,
+                               wxALIGN_CENTRE, WindowName("ID_STATICTEXT1"));
+    m_title->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                            wxS("ＭＳ ゴシック"), wxFONTENCODING_DEFAULT));
+    titleRow->Add(m_title, 1, wxALL | centreV, 5);
+    wxBoxSizer* buttonColumn = new wxBoxSizer(wxVERTICAL);
+    m_doOutput = new wxButton(this, ID_DOOUTPUT, wxS("出力"), wxDefaultPosition, wxDefaultSize, 0,
+                              wxDefaultValidator, WindowName("ID_DOOUTPUT"));
+    buttonColumn->Add(m_doOutput, 0, wxALL | centreH, 2);
+    m_cancel = new wxButton(this, ID_CANCEL, wxS("キャンセル"), wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, WindowName("ID_CANCEL"));
+    buttonColumn->Add(m_cancel, 0, wxALL | centreH, 2);
+    titleRow->Add(buttonColumn, 0, wxALL | centreV, 5);
+    top->Add(titleRow, 0, wxALL | wxEXPAND, 0);
+
+    m_panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL,
+                           WindowName("ID_PANEL1"));
+    wxBoxSizer* panel1Sizer = new wxBoxSizer(wxVERTICAL);
+
+    wxBoxSizer* fileRow = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticText* fileLabel = new wxStaticText(m_panel1, ID_STATICTEXT2, wxS("出力ファイル名"), wxDefaultPosition,
+                                               wxSize(80, 14), 0, WindowName("ID_STATICTEXT2"));
+    Unclipped(fileLabel);
+    fileRow->Add(fileLabel, 0, wxTOP | wxLEFT | wxRIGHT | centreV, 5);
+    m_fileNameText = new wxTextCtrl(m_panel1, ID_FILENAME, wxEmptyString, wxDefaultPosition, wxSize(480, 22), 0,
+                                    wxDefaultValidator, WindowName("ID_FILENAME"));
+    m_fileNameText->SetBackgroundColour(wxColour(255, 255, 208));
+    m_fileNameText->SetToolTip(wxS("出力するファイルの名称をここに設定してください。\n"
+                                   "右側のボタンで、ファイル一覧を表示することができます。"));
+    fileRow->Add(m_fileNameText, 1, wxTOP | wxLEFT | wxRIGHT | centreV, 5);
+    m_fileSelect = new wxButton(m_panel1, ID_FILESELECT, wxS("..."), wxDefaultPosition, wxSize(23, 24), 0,
+                                wxDefaultValidator, WindowName("ID_FILESELECT"));
+    m_fileSelect->SetToolTip(wxS("ファイル一覧を表示してディレクトリとファイル名の設定を行います。"));
+    // A button's best width is the toolkit's wide default; the label needs little.
+    m_fileSelect->SetMinSize(wxSize(std::max(23, m_fileSelect->GetTextExtent(wxS("...")).x + 36),
+                                    std::max(24, m_fileSelect->GetBestSize().y)));
+    fileRow->Add(m_fileSelect, 0, wxTOP | wxLEFT | wxRIGHT | centreV, 5);
+    panel1Sizer->Add(fileRow, 0, wxTOP | wxLEFT | wxRIGHT | wxEXPAND, 5);
+
+    wxBoxSizer* countRow = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticText* countLabel = new wxStaticText(m_panel1, ID_STATICTEXT5, wxS("レコード数"), wxDefaultPosition,
+                                                wxSize(80, 14), 0, WindowName("ID_STATICTEXT5"));
+    Unclipped(countLabel);
+    countRow->Add(countLabel, 0, wxLEFT | wxRIGHT | centreV, 5);
+    m_numRecord = new wxTextCtrl(m_panel1, ID_NUMRECORD, wxEmptyString, wxDefaultPosition, wxSize(80, 22),
+                                 wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, WindowName("ID_NUMRECORD"));
+    m_numRecord->SetBackgroundColour(wxColour(192, 255, 192));
+    m_numRecord->SetToolTip(wxS("検索済みレコード数です。\n"
+                                "ファイル出力では、検索されたレコードを一括して出力します。"));
+    countRow->Add(m_numRecord, 0, wxLEFT | wxRIGHT | centreV, 5);
+    panel1Sizer->Add(countRow, 0, wxALL | wxEXPAND, 5);
+
+    m_panel2 = new wxPanel(m_panel1, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL,
+                           WindowName("ID_PANEL2"));
+    wxBoxSizer* panel2Sizer = new wxBoxSizer(wxHORIZONTAL);
+    wxBoxSizer* formatColumn = new wxBoxSizer(wxVERTICAL);
+    const wxString choices[] = {wxS("CSV"), wxS("CSV(TAB区切)"), wxS("定型書式１"), wxS("定型書式２"),
+                                wxS("定型書式３")};
+    m_formatSelect = new wxRadioBox(m_panel2, ID_FORMATSELECT, wxS("出力書式"), wxDefaultPosition, wxSize(89, 137),
+                                    5, choices, 1, wxRA_SPECIFY_COLS, wxDefaultValidator,
+                                    WindowName("ID_FORMATSELECT"));
+    m_formatSelect->SetSelection(4);
+    m_formatSelect->SetToolTip(kFormatToolTip);
+    Unclipped(m_formatSelect);
+    formatColumn->Add(m_formatSelect, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    m_charsPanel = new wxPanel(m_panel2, ID_CHARAPERLINEPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                               WindowName("ID_CHARAPERLINEPANEL"));
+    wxBoxSizer* charsSizer = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticText* charsLabel = new wxStaticText(m_charsPanel, ID_STATICTEXT6, wxS("１行の文字数"), wxDefaultPosition,
+                                                wxDefaultSize, 0, WindowName("ID_STATICTEXT6"));
+    charsSizer->Add(charsLabel, 1, wxALL | centreV, 5);
+    m_charsPerLineSpin = new wxSpinCtrl(m_charsPanel, ID_CHARPERLINE, wxS("50"), wxDefaultPosition, wxSize(44, 22),
+                                        0, 30, 80, 50, WindowName("ID_CHARPERLINE"));
+    m_charsPerLineSpin->SetValue(50);
+    charsSizer->Add(m_charsPerLineSpin, 0, wxALL | centreV, 5);
+    m_charsPanel->SetSizer(charsSizer);
+    charsSizer->Fit(m_charsPanel);
+    charsSizer->SetSizeHints(m_charsPanel);
+    formatColumn->Add(m_charsPanel, 0, wxALL | wxEXPAND, 0);
+
+    m_linesPanel = new wxPanel(m_panel2, ID_LINESPERRECPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                               WindowName("ID_LINESPERRECPANEL"));
+    wxBoxSizer* linesSizer = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticText* linesLabel = new wxStaticText(m_linesPanel, ID_STATICTEXT7, wxS("レコード間の行数"),
+                                                wxDefaultPosition, wxDefaultSize, 0, WindowName("ID_STATICTEXT7"));
+    linesSizer->Add(linesLabel, 0, wxALL | centreV, 5);
+    m_linesPerRecSpin = new wxSpinCtrl(m_linesPanel, ID_LINESPERREC, wxS("２"), wxDefaultPosition, wxSize(44, 22),
+                                       0, 0, 9, 2, WindowName("ID_LINESPERREC"));
+    m_linesPerRecSpin->SetValue(2);
+    linesSizer->Add(m_linesPerRecSpin, 0, wxALL | centreV, 5);
+    m_linesPanel->SetSizer(linesSizer);
+    linesSizer->Fit(m_linesPanel);
+    linesSizer->SetSizeHints(m_linesPanel);
+    formatColumn->Add(m_linesPanel, 0, wxALL | wxEXPAND, 0);
+    panel2Sizer->Add(formatColumn, 0, wxALL | wxEXPAND, 5);
+
+    m_optionPanel = new wxPanel(m_panel2, ID_OPTIONPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                                WindowName("ID_OPTIONPANEL"));
+    wxBoxSizer* optionSizer = new wxBoxSizer(wxHORIZONTAL);
+    wxBoxSizer* exampleColumn = new wxBoxSizer(wxVERTICAL);
+    wxStaticText* exampleLabel = new wxStaticText(m_optionPanel, ID_STATICTEXT3, wxS("出力例"), wxDefaultPosition,
+                                                  wxDefaultSize, 0, WindowName("ID_STATICTEXT3"));
+    exampleColumn->Add(exampleLabel, 0, wxALL | centreH, 2);
+    m_formatExample = new wxTextCtrl(m_optionPanel, ID_FORMATEXAMPLE, kSampleText, wxDefaultPosition,
+                                     wxSize(670, 183), wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL,
+                                     wxDefaultValidator, WindowName("ID_FORMATEXAMPLE"));
+    m_formatExample->SetFont(wxFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                                    wxS("FixedSys"), wxFONTENCODING_DEFAULT));
+    exampleColumn->Add(m_formatExample, 1, wxALL | wxEXPAND, 2);
+    optionSizer->Add(exampleColumn, 1, wxALL | wxEXPAND, 0);
+    m_optionPanel->SetSizer(optionSizer);
+    optionSizer->Fit(m_optionPanel);
+    optionSizer->SetSizeHints(m_optionPanel);
+    panel2Sizer->Add(m_optionPanel, 1, wxBOTTOM | wxRIGHT | wxEXPAND, 2);
+    m_panel2->SetSizer(panel2Sizer);
+    panel2Sizer->Fit(m_panel2);
+    panel2Sizer->SetSizeHints(m_panel2);
+    panel1Sizer->Add(m_panel2, 1, wxALL | wxEXPAND, 5);
+
+    m_fieldSelection = new wxScrolledWindow(m_panel1, ID_FIELDSELECTION, wxDefaultPosition, wxDefaultSize,
+                                            wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER, WindowName("ID_FIELDSELECTION"));
+    wxBoxSizer* selectionSizer = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* selectionHead = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticText* selectionLabel = new wxStaticText(m_fieldSelection, ID_STATICTEXT4, wxS("出力項目の選択"),
+                                                    wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE,
+                                                    WindowName("ID_STATICTEXT4"));
+    selectionHead->Add(selectionLabel, 1, wxALL | centreV, 5);
+    wxButton* selectAll = new wxButton(m_fieldSelection, ID_SELECTALL, wxS("全選択"), wxDefaultPosition,
+                                       wxSize(48, 24), 0, wxDefaultValidator, WindowName("ID_SELECTALL"));
+    selectionHead->Add(selectAll, 0, wxALL | centreV, 2);
+    wxButton* selectNone = new wxButton(m_fieldSelection, ID_SELECTNONE, wxS("全解除"), wxDefaultPosition,
+                                        wxSize(48, 24), 0, wxDefaultValidator, WindowName("ID_SELECTNONE"));
+    selectionHead->Add(selectNone, 0, wxALL | centreV, 2);
+    selectionSizer->Add(selectionHead, 0, wxTOP | wxLEFT | wxRIGHT | wxEXPAND, 5);
+
+    m_fieldSelectScroll = new wxScrolledWindow(m_fieldSelection, ID_FIELDSELECTSCROLL, wxDefaultPosition,
+                                               wxDefaultSize, wxVSCROLL | wxHSCROLL,
+                                               WindowName("ID_FIELDSELECTSCROLL"));
+    wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
+    const wxString boxTip = wxS("この項目一覧でチェックされている項目だけが\nファイルに出力されます。");
+    for (int c = 0; c < 4; ++c)
+    {
+        m_columnSizers[c] = new wxBoxSizer(wxVERTICAL);
+        for (int r = 0; r < 10; ++r)
+        {
+            const int k = c * 10 + r;
+            wxCheckBox* box = new wxCheckBox(m_fieldSelectScroll, ID_FIELDNAME[k], wxS("Label"), wxDefaultPosition,
+                                             wxSize(200, 14), 0, wxDefaultValidator,
+                                             wxString::Format(wxS("ID_FIELDNAME%d"), k + 1));
+            box->SetValue(false);
+            box->SetToolTip(boxTip);
+            m_columnSizers[c]->Add(box, 1, wxALL | centreH, 2);
+            fieldBoxes[k] = box;
+        }
+        columns->Add(m_columnSizers[c], 1, wxALL, 2);
+    }
+    m_fieldSelectScroll->SetSizer(columns);
+    columns->Fit(m_fieldSelectScroll);
+    columns->SetSizeHints(m_fieldSelectScroll);
+    selectionSizer->Add(m_fieldSelectScroll, 0, wxALL | centreH, 0);
+    m_fieldSelection->SetSizer(selectionSizer);
+    selectionSizer->Fit(m_fieldSelection);
+    selectionSizer->SetSizeHints(m_fieldSelection);
+    panel1Sizer->Add(m_fieldSelection, 0, wxBOTTOM | wxLEFT | wxRIGHT | wxEXPAND, 5);
+
+    m_panel1->SetSizer(panel1Sizer);
+    panel1Sizer->Fit(m_panel1);
+    panel1Sizer->SetSizeHints(m_panel1);
+    top->Add(m_panel1, 1, wxALL | wxEXPAND, 5);
+    SetSizer(top);
+    top->Fit(this);
+    top->SetSizeHints(this);
+    Center(wxBOTH);
+
+    Bind(wxEVT_BUTTON, &FileOutput::OnOutput, this, ID_DOOUTPUT);
+    Bind(wxEVT_BUTTON, &FileOutput::OnCancel, this, ID_CANCEL);
+    Bind(wxEVT_TEXT, &FileOutput::OnFileNameText, this, ID_FILENAME);
+    Bind(wxEVT_TEXT_ENTER, &FileOutput::OnFileNameText, this, ID_FILENAME);
+    Bind(wxEVT_BUTTON, &FileOutput::OnBrowse, this, ID_FILESELECT);
+    Bind(wxEVT_RADIOBOX, &FileOutput::OnFormat, this, ID_FORMATSELECT);
+    Bind(wxEVT_SPINCTRL, &FileOutput::OnSpin, this, ID_CHARPERLINE);
+    Bind(wxEVT_SPINCTRL, &FileOutput::OnSpin, this, ID_LINESPERREC);
+    Bind(wxEVT_BUTTON, &FileOutput::OnSelectAll, this, ID_SELECTALL);
+    Bind(wxEVT_BUTTON, &FileOutput::OnSelectNone, this, ID_SELECTNONE);
+    for (long id : ID_FIELDNAME)
+        Bind(wxEVT_CHECKBOX, &FileOutput::OnFieldCheck, this, id);
+    Bind(wxEVT_INIT_DIALOG, &FileOutput::OnInitDialog, this);
+}
+
+FileOutput::~FileOutput() = default;
+
+wxString FileOutput::PadName(const wxString& name, int width)
+{
+    return OutputFormatter::PadName(name, width);
+}
+
+void FileOutput::SetSource(const OutputSource* source)
+{
+    m_source = source;
+    m_formatter.reset();
+}
+
+const OutputSource& FileOutput::Source() const
+{
+    return m_source ? *m_source : *m_ownSource;
+}
+
+void FileOutput::PrepareFormatter()
+{
+    if (!m_formatter)
+        m_formatter.reset(new OutputFormatter(Source()));
+    m_formatter->SetCharsPerLine(charsPerLine);
+    m_formatter->SetLinesBetweenRecords(linesBetweenRecords);
+    for (int k = 0; k < FieldBoxCount; ++k)
+        m_formatter->SetSelected(k, fieldBoxes[k]->IsChecked());
+}
+
+void FileOutput::WriteRecord(OutputSink& sink, int unitFormat, int index)
+{
+    const bool delimited = unitFormat == OutputFormatter::Csv || unitFormat == OutputFormatter::CsvTab;
+    // Show and Hide tell whether anything changed; lay out only then, since
+    // this runs once for every record written.
+    bool changed = m_charsPanel->Show(unitFormat == OutputFormatter::Fixed1);
+    changed = m_linesPanel->Show(!delimited) || changed;
+    if (changed && !delimited)
+        m_panel2->Layout();
+    m_formatter->SetFormat(unitFormat);
+    m_formatter->WriteRecord(sink, index);
+}
+
+void FileOutput::UpdatePreview()
+{
+    PrepareFormatter();
+    StringSink sink;
+    const int hits = Source().GetHitCount();
+    const int shown = std::min<int>(hits, PreviewRecords);
+    if (hits > 0)
+    {
+        const bool delimited = format == OutputFormatter::Csv || format == OutputFormatter::CsvTab;
+        const int units = delimited ? shown + 1 : shown;
+        for (int i = 0; i < units; ++i)
+            WriteRecord(sink, format, i);
+    }
+    m_formatExample->SetValue(sink.GetText());
+}
+
+void FileOutput::OnInitDialog(wxInitDialogEvent&)
+{
+    // 480 pixels high, unless this toolkit's controls need more than that.
+    const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
+    const wxSize size = GetSize();
+    const int height = std::max(480, GetMinSize().GetHeight());
+    SetSize((display.GetWidth() - size.GetWidth()) / 2, (display.GetHeight() - height) / 2, size.GetWidth(), height);
+
+    m_fileNameText->SetValue(fileName);
+    m_formatSelect->SetSelection(format);
+    m_charsPerLineSpin->SetValue(charsPerLine);
+    m_linesPerRecSpin->SetValue(linesBetweenRecords);
+
+    for (wxCheckBox* box : fieldBoxes)
+        box->Hide();
+    if (headerLine)
+    {
+        const OutputSource& source = Source();
+        const int fields = std::min<int>(source.GetFieldCount(), FieldBoxCount);
+        if (!headerLine->empty() && fields > 0)
+        {
+            for (int k = 0; k < fields; ++k)
+            {
+                fieldBoxes[k]->SetLabel(source.GetField(0, k));
+                fieldBoxes[k]->SetValue(true);
+                fieldBoxes[k]->Show();
+            }
+        }
+        for (wxBoxSizer* column : m_columnSizers)
+            column->Layout();
+        m_fieldSelectScroll->Layout();
+        Refresh();
+        Update();
+    }
+    m_numRecord->SetValue(wxString::Format(wxS("%d"), Source().GetHitCount()));
+    UpdatePreview();
+}
+
+void FileOutput::OnOutput(wxCommandEvent&)
+{
+    fileName = OutputPath::Trim(fileName);
+    const OutputPath path(fileName);
+    const OutputSource& source = Source();
+
+    // The level may be half changed while the worker runs a job.
+    if (source.IsBusy())
+    {
+        Tell(wxS("いま、別の作業を実行中です。ちょっとだけまってね。"), wxS("出力の要求は、拒否されました。"));
+        return;
+    }
+    const int hits = source.GetHitCount();
+    if (hits < 1)
+    {
+        Tell(wxS("出力対象レコードがありません。"), wxS("出力の要求は、拒否されました。"));
+        return;
+    }
+    if (path.GetName().empty())
+    {
+        Tell(wxS("正しいファイル名を設定してください。\n\nディレクトリ：") + path.GetDirectory() +
+                 wxS("\nファイル名　：") + path.GetName(),
+             kFileNameError);
+        return;
+    }
+    if (!path.IsDirectoryWritable())
+    {
+        Tell(wxS("ディレクトリが存在しないか、書き込みできません。\n\nディレクトリ：") + path.GetDirectory(),
+             kFileNameError);
+        return;
+    }
+    FileSink sink;
+    if (!sink.Open(fileName))
+    {
+        Tell(wxS("指定されたファイルはオープンできません。"), kFileNameError);
+        return;
+    }
+    PrepareFormatter();
+    const int selected = m_formatSelect->GetSelection();
+    const bool delimited = selected == OutputFormatter::Csv || selected == OutputFormatter::CsvTab;
+    const int units = delimited ? hits + 1 : hits;
+    for (int i = 0; i < units; ++i)
+        WriteRecord(sink, selected, i);
+    // A full disk or a vanished folder shows only here; the output is then
+    // incomplete and must not pass for a success.
+    if (!sink.Close())
+    {
+        Tell(wxS("ファイルへの書き込みに失敗しました。出力は完全ではありません。\n"
+                 "ディスクの空きやディレクトリを確かめてください。\n\nファイル名：") +
+                 fileName,
+             wxS("ファイル出力エラー"));
+        return;
+    }
+    EndModal(wxID_OK);
+}
+
+void FileOutput::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}
+
+void FileOutput::OnBrowse(wxCommandEvent&)
+{
+    fileName = OutputPath::Trim(fileName);
+    const OutputPath path(fileName);
+    const wxString chosen = wxGetApp().GetPrompter()->AskSaveFile(
+        this, wxS("出力するファイルの名称を設定してください。"), path.GetDirectory(), path.GetName(), kWildcard);
+    if (chosen.empty())
+        return;
+    if (OutputPath(chosen).IsReservedName())
+    {
+        Tell(wxS("ファイル名にKM.TXTは使えません。"), wxS("ファイル名のエラー"));
+        return;
+    }
+    m_fileNameText->SetValue(chosen);
+}
+
+void FileOutput::OnFormat(wxCommandEvent&)
+{
+    format = m_formatSelect->GetSelection();
+    UpdatePreview();
+}
+
+void FileOutput::OnFieldCheck(wxCommandEvent&)
+{
+    UpdatePreview();
+}
+
+void FileOutput::SetAllFields(bool checked)
+{
+    const int fields = std::min<int>(Source().GetFieldCount(), FieldBoxCount);
+    for (int k = 0; k < fields; ++k)
+        fieldBoxes[k]->SetValue(checked);
+    UpdatePreview();
+}
+
+void FileOutput::OnSelectAll(wxCommandEvent&)
+{
+    SetAllFields(true);
+}
+
+void FileOutput::OnSelectNone(wxCommandEvent&)
+{
+    SetAllFields(false);
+}
+
+void FileOutput::OnSpin(wxSpinEvent&)
+{
+    charsPerLine = m_charsPerLineSpin->GetValue();
+    linesBetweenRecords = m_linesPerRecSpin->GetValue();
+    UpdatePreview();
+}
+
+void FileOutput::OnFileNameText(wxCommandEvent&)
+{
+    fileName = m_fileNameText->GetValue();
+}

@@ -1,0 +1,122 @@
+#pragma once
+#include <wx/dialog.h>
+
+#include <memory>
+
+#include "output/OutputFormatter.h"
+
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxPanel;
+class wxRadioBox;
+class wxScrolledWindow;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStaticText;
+class wxTextCtrl;
+class OutputSink;
+class OutputSource;
+
+// The modal dialog that writes the records of the current narrowing level to
+// a text file in one of the five output formats, with a preview.
+class FileOutput : public wxDialog
+{
+public:
+    FileOutput(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize);
+    virtual ~FileOutput();
+
+    enum
+    {
+        FieldBoxCount = 40,
+        PreviewRecords = OutputFormatter::PreviewRecords
+    };
+
+    // Set by the caller before the run; all but headerLine are read back after it.
+    int format;
+    int charsPerLine;
+    int linesBetweenRecords;
+    const wxString* headerLine;
+    wxString fileName;
+    wxCheckBox* fieldBoxes[FieldBoxCount];
+
+    // Writes one output unit and sets the option panels for the format.
+    void WriteRecord(OutputSink& sink, int format, int index);
+    void UpdatePreview();
+    static wxString PadName(const wxString& name, int width);
+
+    // The records to write; by default the record store of the main window.
+    void SetSource(const OutputSource* source);
+
+    static void InitFileOutputStatics();
+
+    static long ID_STATICTEXT1;
+    static long ID_DOOUTPUT;
+    static long ID_CANCEL;
+    static long ID_STATICTEXT2;
+    static long ID_FILENAME;
+    static long ID_FILESELECT;
+    static long ID_STATICTEXT5;
+    static long ID_NUMRECORD;
+    static long ID_FORMATSELECT;
+    static long ID_STATICTEXT6;
+    static long ID_CHARPERLINE;
+    static long ID_CHARAPERLINEPANEL;
+    static long ID_STATICTEXT7;
+    static long ID_LINESPERREC;
+    static long ID_LINESPERRECPANEL;
+    static long ID_STATICTEXT3;
+    static long ID_FORMATEXAMPLE;
+    static long ID_OPTIONPANEL;
+    static long ID_PANEL2;
+    static long ID_STATICTEXT4;
+    static long ID_SELECTALL;
+    static long ID_SELECTNONE;
+    static long ID_FIELDNAME[FieldBoxCount];  // ID_FIELDNAME1 .. ID_FIELDNAME40
+    static long ID_FIELDSELECTSCROLL;
+    static long ID_FIELDSELECTION;
+    static long ID_PANEL1;
+
+private:
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnOutput(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnBrowse(wxCommandEvent& event);
+    void OnFormat(wxCommandEvent& event);
+    void OnFieldCheck(wxCommandEvent& event);
+    void OnSelectAll(wxCommandEvent& event);
+    void OnSelectNone(wxCommandEvent& event);
+    void OnSpin(wxSpinEvent& event);
+    void OnFileNameText(wxCommandEvent& event);
+
+    const OutputSource& Source() const;
+    void SetAllFields(bool checked);
+    // Brings the formatter in line with the dialog's values.
+    void PrepareFormatter();
+
+    wxStaticText* m_title;
+    wxButton* m_doOutput;
+    wxButton* m_cancel;
+    wxTextCtrl* m_fileNameText;
+    wxButton* m_fileSelect;
+    wxTextCtrl* m_numRecord;
+    wxRadioBox* m_formatSelect;
+    wxPanel* m_charsPanel;
+    wxSpinCtrl* m_charsPerLineSpin;
+    wxPanel* m_linesPanel;
+    wxSpinCtrl* m_linesPerRecSpin;
+    wxTextCtrl* m_formatExample;
+    wxPanel* m_optionPanel;
+    wxPanel* m_panel2;
+    wxScrolledWindow* m_fieldSelectScroll;
+    wxScrolledWindow* m_fieldSelection;
+    wxPanel* m_panel1;
+    wxBoxSizer* m_columnSizers[4];
+
+    const OutputSource* m_source = nullptr;
+    std::unique_ptr<OutputSource> m_ownSource;
+    std::unique_ptr<OutputFormatter> m_formatter;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,522 @@
+#include "app/Gui.h"
+#include "output/FileOutput.h"
+#include "output/OutputFormatter.h"
+#include "output/OutputPath.h"
+#include "output/StringSink.h"
+#include "GuiTestUtil.h"
+#include "../core/OutputTable.h"
+#include "../core/TestUtil.h"
+
+#include <wx/radiobox.h>
+#include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
+
+#include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace
+{
+template <class T = wxWindow>
+T* Find(wxWindow& dialog, const char* name)
+{
+    wxWindow* w = wxWindow::FindWindowByName(name, &dialog);
+    EXPECT_NE(w, nullptr) << name;
+    return dynamic_cast<T*>(w);
+}
+
+void Send(wxWindow* control, wxEventType type, int value = 0)
+{
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    event.SetInt(value);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+void Click(wxWindow& dialog, const char* name)
+{
+    Send(Find(dialog, name), wxEVT_BUTTON);
+}
+
+void ChooseFormat(wxWindow& dialog, int format)
+{
+    wxRadioBox* box = Find<wxRadioBox>(dialog, "ID_FORMATSELECT");
+    box->SetSelection(format);
+    Send(box, wxEVT_RADIOBOX, format);
+}
+
+void Spin(wxWindow& dialog, const char* name, int value)
+{
+    wxSpinCtrl* spin = Find<wxSpinCtrl>(dialog, name);
+    spin->SetValue(value);
+    wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
+    event.SetEventObject(spin);
+    event.SetPosition(value);
+    spin->GetEventHandler()->ProcessEvent(event);
+}
+
+void TypeFileName(wxWindow& dialog, const wxString& name)
+{
+    Find<wxTextCtrl>(dialog, "ID_FILENAME")->SetValue(name);
+}
+
+wxString Preview(wxWindow& dialog)
+{
+    return Find<wxTextCtrl>(dialog, "ID_FORMATEXAMPLE")->GetValue();
+}
+
+std::string ReadBytes(const wxString& path)
+{
+    std::ifstream in(path.utf8_str().data(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int CountLines(const wxString& text)
+{
+    return static_cast<int>(text.Freq('\n'));
+}
+
+// fields names "項目1".."項目n"; records r with values "r-k"; hits 1..records.
+OutputTable Table(int fields, int records)
+{
+    OutputTable t;
+    t.rows.resize(static_cast<size_t>(records) + 1);
+    for (int k = 0; k < fields; ++k)
+        t.rows[0].push_back(wxString::Format(wxS("項目%d"), k + 1));
+    for (int r = 1; r <= records; ++r)
+    {
+        for (int k = 0; k < fields; ++k)
+            t.rows[static_cast<size_t>(r)].push_back(wxString::Format("%d-%d", r, k + 1));
+        t.hits.push_back(r);
+    }
+    return t;
+}
+
+// The dialog over a table, given its values as the main window does.
+struct OutputDialog
+{
+    RecordingSeams seams;
+    OutputTable table;
+    wxString header = wxS("項目1,項目2");
+    FileOutput dialog{nullptr};
+
+    explicit OutputDialog(OutputTable t, int format = 4, const wxString& fileName = wxString())
+        : table(std::move(t))
+    {
+        dialog.SetSource(&table);
+        dialog.headerLine = &header;
+        dialog.fileName = fileName;
+        dialog.format = format;
+        dialog.charsPerLine = 50;
+        dialog.linesBetweenRecords = 2;
+    }
+    void Init() { dialog.InitDialog(); }
+
+    // Runs the dialog modally; steps run inside the run, which is cancelled
+    // afterwards unless the steps ended it.
+    int Run(const std::function<void()>& steps)
+    {
+        dialog.CallAfter([this, steps] {
+            steps();
+            if (dialog.IsModal())
+                Click(dialog, "ID_CANCEL");
+        });
+        return dialog.ShowModal();
+    }
+    RecordingPrompter& prompter() { return *seams.prompter; }
+};
+} // namespace
+
+TEST(FileOutputDialog, FreshDialogIsBuiltAsLaidDownAndIgnoresIdPositionAndSize)
+{
+    FileOutput dialog(nullptr, 4711, wxPoint(3, 3), wxSize(20, 20));
+    EXPECT_NE(dialog.GetId(), 4711);
+    EXPECT_EQ(dialog.GetName(), "wxID_ANY");
+    EXPECT_EQ(dialog.GetTitle(), "");
+    EXPECT_GT(dialog.GetSize().GetWidth(), 600);
+    EXPECT_EQ(dialog.GetWindowStyleFlag() & (wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
+              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER);
+    EXPECT_EQ(dialog.format, 4);
+    EXPECT_EQ(dialog.charsPerLine, 50);
+    EXPECT_EQ(dialog.linesBetweenRecords, 2);
+    EXPECT_EQ(dialog.headerLine, nullptr);
+    EXPECT_EQ(dialog.fileName, "");
+
+    struct Control
+    {
+        const char* name;
+        const char* parent;
+        wxString label;
+        wxSize size;  // wxDefaultSize: not fixed
+    } controls[] = {
+        {"ID_STATICTEXT1", "wxID_ANY", wxS("ファイル出力"), wxDefaultSize},
+        {"ID_DOOUTPUT", "wxID_ANY", wxS("出力"), wxDefaultSize},
+        {"ID_CANCEL", "wxID_ANY", wxS("キャンセル"), wxDefaultSize},
+        {"ID_PANEL1", "wxID_ANY", wxS(""), wxDefaultSize},
+        {"ID_STATICTEXT2", "ID_PANEL1", wxS("出力ファイル名"), wxSize(80, 14)},
+        {"ID_FILESELECT", "ID_PANEL1", wxS("..."), wxSize(23, 24)},
+        {"ID_STATICTEXT5", "ID_PANEL1", wxS("レコード数"), wxSize(80, 14)},
+        {"ID_PANEL2", "ID_PANEL1", wxS(""), wxDefaultSize},
+        {"ID_FORMATSELECT", "ID_PANEL2", wxS("出力書式"), wxDefaultSize},
+        {"ID_CHARAPERLINEPANEL", "ID_PANEL2", wxS(""), wxDefaultSize},
+        {"ID_STATICTEXT6", "ID_CHARAPERLINEPANEL", wxS("１行の文字数"), wxDefaultSize},
+        {"ID_CHARPERLINE", "ID_CHARAPERLINEPANEL", wxS(""), wxDefaultSize},
+        {"ID_LINESPERRECPANEL", "ID_PANEL2", wxS(""), wxDefaultSize},
+        {"ID_STATICTEXT7", "ID_LINESPERRECPANEL", wxS("レコード間の行数"), wxDefaultSize},
+        {"ID_LINESPERREC", "ID_LINESPERRECPANEL", wxS(""), wxDefaultSize},
+        {"ID_OPTIONPANEL", "ID_PANEL2", wxS(""), wxDefaultSize},
+        {"ID_STATICTEXT3", "ID_OPTIONPANEL", wxS("出力例"), wxDefaultSize},
+        {"ID_FIELDSELECTION", "ID_PANEL1", wxS(""), wxDefaultSize},
+        {"ID_STATICTEXT4", "ID_FIELDSELECTION", wxS("出力項目の選択"), wxDefaultSize},
+        {"ID_SELECTALL", "ID_FIELDSELECTION", wxS("全選択"), wxSize(48, 24)},
+        {"ID_SELECTNONE", "ID_FIELDSELECTION", wxS("全解除"), wxSize(48, 24)},
+        {"ID_FIELDSELECTSCROLL", "ID_FIELDSELECTION", wxS(""), wxDefaultSize},
+    };
+    for (const Control& c : controls)
+    {
+        wxWindow* w = Find(dialog, c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetParent()->GetName(), c.parent) << c.name;
+        if (!c.label.empty())
+        {
+            EXPECT_EQ(w->GetLabel(), c.label) << c.name;
+        }
+        if (c.size != wxDefaultSize)
+        {
+            // Never smaller; larger only where the label needs the room.
+            EXPECT_GE(w->GetMinSize().x, c.size.x) << c.name;
+            EXPECT_GE(w->GetMinSize().y, c.size.y) << c.name;
+        }
+    }
+
+    wxTextCtrl* name = Find<wxTextCtrl>(dialog, "ID_FILENAME");
+    EXPECT_EQ(name->GetBackgroundColour(), wxColour(255, 255, 208));
+    EXPECT_EQ(name->GetToolTipText(), wxS("出力するファイルの名称をここに設定してください。\n"
+                                          "右側のボタンで、ファイル一覧を表示することができます。"));
+    wxTextCtrl* count = Find<wxTextCtrl>(dialog, "ID_NUMRECORD");
+    EXPECT_EQ(count->GetBackgroundColour(), wxColour(192, 255, 192));
+    EXPECT_FALSE(count->IsEditable());
+    EXPECT_FALSE(Find<wxTextCtrl>(dialog, "ID_FORMATEXAMPLE")->IsEditable());
+    EXPECT_EQ(Find(dialog, "ID_FORMATEXAMPLE")->GetFont().GetPointSize(), 14);
+    EXPECT_EQ(Find(dialog, "ID_STATICTEXT1")->GetFont().GetPointSize(), 12);
+    EXPECT_TRUE(Find(dialog, "ID_FORMATSELECT")->GetToolTipText().StartsWith(wxS("出力するデータの書式を選択します。\n\nCSV：")));
+
+    wxRadioBox* formats = Find<wxRadioBox>(dialog, "ID_FORMATSELECT");
+    ASSERT_EQ(formats->GetCount(), 5u);
+    const wxString labels[] = {wxS("CSV"), wxS("CSV(TAB区切)"), wxS("定型書式１"), wxS("定型書式２"), wxS("定型書式３")};
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(formats->GetString(i), labels[i]);
+    EXPECT_EQ(formats->GetSelection(), 4);
+    wxSpinCtrl* chars = Find<wxSpinCtrl>(dialog, "ID_CHARPERLINE");
+    wxSpinCtrl* lines = Find<wxSpinCtrl>(dialog, "ID_LINESPERREC");
+    EXPECT_EQ(chars->GetValue(), 50);
+    EXPECT_EQ(chars->GetMin(), 30);
+    EXPECT_EQ(chars->GetMax(), 80);
+    EXPECT_EQ(lines->GetValue(), 2);
+    EXPECT_EQ(lines->GetMin(), 0);
+    EXPECT_EQ(lines->GetMax(), 9);
+
+    // Four columns of ten, in identifier order, all shown, "Label", unchecked.
+    for (int k = 0; k < FileOutput::FieldBoxCount; ++k)
+    {
+        wxCheckBox* box = dialog.fieldBoxes[k];
+        EXPECT_EQ(box->GetName(), wxString::Format("ID_FIELDNAME%d", k + 1));
+        EXPECT_EQ(box->GetId(), FileOutput::ID_FIELDNAME[k]);
+        EXPECT_EQ(box->GetParent()->GetName(), "ID_FIELDSELECTSCROLL");
+        EXPECT_EQ(box->GetLabel(), "Label");
+        EXPECT_FALSE(box->IsChecked());
+        EXPECT_TRUE(box->IsShown());
+        EXPECT_EQ(box->GetToolTipText(), wxS("この項目一覧でチェックされている項目だけが\nファイルに出力されます。"));
+    }
+    dialog.Layout();
+    for (int k = 1; k < FileOutput::FieldBoxCount; ++k)
+    {
+        const wxPoint prev = dialog.fieldBoxes[k - 1]->GetPosition();
+        const wxPoint here = dialog.fieldBoxes[k]->GetPosition();
+        if (k % 10 == 0)
+            EXPECT_GT(here.x, prev.x) << k;  // a new column
+        else
+            EXPECT_TRUE(here.x == prev.x && here.y > prev.y) << k;
+    }
+}
+
+TEST(FileOutputDialog, InitialisationPlacesTheDialogAndFillsTheControls)
+{
+    OutputDialog d(Table(12, 250), 0, wxS(" out.csv "));
+    d.seams.desktop->displaySize = wxSize(1600, 1000);
+    d.dialog.charsPerLine = 33;
+    d.dialog.linesBetweenRecords = 7;
+    d.Init();
+    const wxRect r = d.dialog.GetRect();
+    EXPECT_EQ(r.height, std::max(480, d.dialog.GetMinSize().GetHeight()));
+    EXPECT_EQ(r.x, (1600 - r.width) / 2);
+    EXPECT_EQ(r.y, (1000 - r.height) / 2);
+    EXPECT_EQ(Find<wxTextCtrl>(d.dialog, "ID_FILENAME")->GetValue(), wxS(" out.csv "));
+    EXPECT_EQ(Find<wxRadioBox>(d.dialog, "ID_FORMATSELECT")->GetSelection(), 0);
+    EXPECT_EQ(Find<wxSpinCtrl>(d.dialog, "ID_CHARPERLINE")->GetValue(), 33);
+    EXPECT_EQ(Find<wxSpinCtrl>(d.dialog, "ID_LINESPERREC")->GetValue(), 7);
+    EXPECT_EQ(Find<wxTextCtrl>(d.dialog, "ID_NUMRECORD")->GetValue(), "250");
+    for (int k = 0; k < FileOutput::FieldBoxCount; ++k)
+    {
+        wxCheckBox* box = d.dialog.fieldBoxes[k];
+        EXPECT_EQ(box->IsShown(), k < 12) << k;
+        EXPECT_EQ(box->IsChecked(), k < 12) << k;
+        EXPECT_EQ(box->GetLabel(), k < 12 ? wxString::Format(wxS("項目%d"), k + 1) : wxString("Label")) << k;
+    }
+    // The preview: the header row and the first 200 of the 250 records.
+    const wxString preview = Preview(d.dialog);
+    EXPECT_EQ(CountLines(preview), 201);
+    EXPECT_TRUE(preview.StartsWith(wxS("項目1,項目2,")));
+    EXPECT_TRUE(preview.EndsWith(wxS("200-11,200-12\r\n")) || preview.EndsWith(wxS("200-11,200-12\n")));
+}
+
+TEST(FileOutputDialog, WithoutAHeaderLineOrRecordsNoFieldIsOffered)
+{
+    struct Case
+    {
+        bool header;
+        wxString line;
+    } cases[] = {{false, wxString()}, {true, wxString()}};
+    for (const Case& c : cases)
+    {
+        OutputDialog d(Table(3, 2));
+        d.header = c.line;
+        if (!c.header)
+            d.dialog.headerLine = nullptr;
+        d.Init();
+        for (wxCheckBox* box : d.dialog.fieldBoxes)
+            EXPECT_FALSE(box->IsShown());
+    }
+
+    // A level without records: count 0, empty preview, option panels as built.
+    OutputDialog empty(Table(3, 0), 0);
+    empty.Init();
+    EXPECT_EQ(Find<wxTextCtrl>(empty.dialog, "ID_NUMRECORD")->GetValue(), "0");
+    EXPECT_EQ(Preview(empty.dialog), "");
+    EXPECT_TRUE(Find(empty.dialog, "ID_CHARAPERLINEPANEL")->IsShown());
+    EXPECT_TRUE(Find(empty.dialog, "ID_LINESPERRECPANEL")->IsShown());
+    Click(empty.dialog, "ID_DOOUTPUT");
+    ASSERT_EQ(empty.prompter().messages.size(), 1u);
+    EXPECT_EQ(empty.prompter().messages[0].text, wxS("出力対象レコードがありません。"));
+    EXPECT_EQ(empty.prompter().messages[0].caption, wxS("出力の要求は、拒否されました。"));
+}
+
+TEST(FileOutputDialog, EveryFieldBoxRefreshesThePreview)
+{
+    OutputDialog d(Table(40, 1), 1);
+    d.Init();
+    for (int k = 0; k < FileOutput::FieldBoxCount; ++k)
+    {
+        d.dialog.fieldBoxes[k]->SetValue(false);
+        Send(d.dialog.fieldBoxes[k], wxEVT_CHECKBOX, 0);
+        wxString header;
+        for (int j = k + 1; j < FileOutput::FieldBoxCount; ++j)
+            header += (j > k + 1 ? wxS("\t") : wxS("")) + wxString::Format(wxS("項目%d"), j + 1);
+        EXPECT_TRUE(Preview(d.dialog).StartsWith(header + wxS("\r\n")) ||
+                    Preview(d.dialog).StartsWith(header + wxS("\n")))
+            << k;
+    }
+}
+
+TEST(FileOutputDialog, FormatShowsItsOptionPanelsAndRebuildsThePreview)
+{
+    OutputDialog d(Table(2, 3));
+    d.Init();
+    struct Case
+    {
+        int format;
+        bool chars, lines;
+        wxString start;
+    } cases[] = {
+        {0, false, false, wxS("項目1,項目2")},
+        {2, true, true, wxS("項　　目　　1　：　1-1")},
+        {1, false, false, wxS("項目1\t項目2")},
+        {3, false, true, wxS("項　　目　　1　：\t1-1")},
+        {4, false, true, wxS("項目1：\t1-1")},
+    };
+    for (const Case& c : cases)
+    {
+        ChooseFormat(d.dialog, c.format);
+        EXPECT_EQ(d.dialog.format, c.format);
+        EXPECT_EQ(Find(d.dialog, "ID_CHARAPERLINEPANEL")->IsShown(), c.chars) << c.format;
+        EXPECT_EQ(Find(d.dialog, "ID_LINESPERRECPANEL")->IsShown(), c.lines) << c.format;
+        EXPECT_TRUE(Preview(d.dialog).StartsWith(c.start)) << c.format;
+    }
+}
+
+TEST(FileOutputDialog, SelectAllAndNoneTouchOnlyTheDatabaseFields)
+{
+    OutputDialog d(Table(12, 2), 0);
+    d.Init();
+    d.dialog.fieldBoxes[19]->SetValue(true);  // a hidden box beyond the fields
+    Click(d.dialog, "ID_SELECTNONE");
+    for (int k = 0; k < 12; ++k)
+        EXPECT_FALSE(d.dialog.fieldBoxes[k]->IsChecked()) << k;
+    EXPECT_TRUE(d.dialog.fieldBoxes[19]->IsChecked());
+    EXPECT_EQ(CountLines(Preview(d.dialog)), 3);
+    EXPECT_EQ(Preview(d.dialog).find_first_not_of(wxS("\r\n")), wxString::npos);
+    ChooseFormat(d.dialog, 4);
+    EXPECT_EQ(CountLines(Preview(d.dialog)), 4);  // only the blank lines of two blocks
+
+    d.dialog.fieldBoxes[12]->SetValue(false);
+    Click(d.dialog, "ID_SELECTALL");
+    for (int k = 0; k < 12; ++k)
+        EXPECT_TRUE(d.dialog.fieldBoxes[k]->IsChecked()) << k;
+    EXPECT_FALSE(d.dialog.fieldBoxes[12]->IsChecked());
+    EXPECT_EQ(CountLines(Preview(d.dialog)), 2 * (12 + 2));
+}
+
+TEST(FileOutputDialog, SpinControlsSetBothValuesAndThePreviewFollows)
+{
+    OutputTable t;
+    t.rows = {{wxS("題")}, {wxString(wxS('x'), 25)}};
+    t.hits = {1};
+    OutputDialog d(std::move(t), 2);
+    d.Init();
+    EXPECT_EQ(CountLines(Preview(d.dialog)), 1 + 2);
+    Spin(d.dialog, "ID_CHARPERLINE", 30);  // pieces of 20: the value takes two lines
+    EXPECT_EQ(d.dialog.charsPerLine, 30);
+    EXPECT_EQ(d.dialog.linesBetweenRecords, 2);
+    EXPECT_EQ(CountLines(Preview(d.dialog)), 2 + 2);
+    Spin(d.dialog, "ID_LINESPERREC", 0);
+    EXPECT_EQ(d.dialog.linesBetweenRecords, 0);
+    EXPECT_EQ(CountLines(Preview(d.dialog)), 2);
+}
+
+TEST(FileOutputDialog, OutputIsRefusedInTheOrderOfItsChecks)
+{
+    TempDir dir;
+    wxFileName::Mkdir(dir / "sub", 0700);
+    const wxString nameError = wxS("ファイル名エラー");
+    const wxString dirMessage = wxS("ディレクトリが存在しないか、書き込みできません。\n\nディレクトリ：");
+    struct Case
+    {
+        wxString fileName;
+        int records;
+        bool busy;
+        wxString text, caption;
+    } cases[] = {
+        {dir / "a.txt", 5, true, wxS("いま、別の作業を実行中です。ちょっとだけまってね。"), wxS("出力の要求は、拒否されました。")},
+        {wxS("no folder/"), 0, false, wxS("出力対象レコードがありません。"), wxS("出力の要求は、拒否されました。")},
+        {dir / "sub/", 5, false,
+         wxS("正しいファイル名を設定してください。\n\nディレクトリ：") + dir.Path() + wxS("/sub\nファイル名　："), nameError},
+        {wxS(""), 5, false, wxS("正しいファイル名を設定してください。\n\nディレクトリ：\nファイル名　："), nameError},
+        {wxS("  bare.txt\t"), 5, false, dirMessage, nameError},
+        {dir / "missing/out.txt", 5, false, dirMessage + dir.Path() + wxS("/missing"), nameError},
+        {dir / "sub", 5, false, wxS("指定されたファイルはオープンできません。"), nameError},
+    };
+    for (const Case& c : cases)
+    {
+        OutputDialog d(Table(2, c.records), 4, c.fileName);
+        d.table.busy = c.busy;
+        d.Init();
+        Click(d.dialog, "ID_DOOUTPUT");
+        ASSERT_EQ(d.prompter().messages.size(), 1u) << c.fileName;
+        EXPECT_EQ(d.prompter().messages[0].text, c.text) << c.fileName;
+        EXPECT_EQ(d.prompter().messages[0].caption, c.caption) << c.fileName;
+        // The name is trimmed for good; the text box keeps what was typed.
+        EXPECT_EQ(d.dialog.fileName, OutputPath::Trim(c.fileName));
+        EXPECT_EQ(Find<wxTextCtrl>(d.dialog, "ID_FILENAME")->GetValue(), c.fileName);
+    }
+}
+
+TEST(FileOutputDialog, OutputWritesEveryFoundRecordUnderTheTrimmedName)
+{
+    TempDir dir;
+    dir.WriteBytes("KM.TXT", std::string(100, 'x'));  // replaced without a question
+    OutputDialog d(Table(2, 250), 0);
+    d.Init();
+    const int result = d.Run([&] {
+        TypeFileName(d.dialog, wxS("  ") + (dir / "KM.TXT") + wxS(" \n"));
+        d.dialog.fieldBoxes[0]->SetValue(false);
+        Send(d.dialog.fieldBoxes[0], wxEVT_CHECKBOX);
+        Click(d.dialog, "ID_DOOUTPUT");
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(d.prompter().messages.empty());
+    EXPECT_EQ(d.dialog.fileName, dir / "KM.TXT");
+    std::string expected = Cp932::Encode(wxS("項目2\r\n"));
+    for (int r = 1; r <= 250; ++r)
+        expected += wxString::Format("%d-2\r\n", r).ToStdString();
+    EXPECT_EQ(ReadBytes(dir / "KM.TXT"), expected);
+
+    // One record in format 0: two lines.
+    OutputDialog one(Table(2, 1), 0, dir / "one.csv");
+    one.Init();
+    EXPECT_EQ(one.Run([&] { Click(one.dialog, "ID_DOOUTPUT"); }), wxID_OK);
+    EXPECT_EQ(ReadBytes(dir / "one.csv"), Cp932::Encode(wxS("項目1,項目2\r\n1-1,1-2\r\n")));
+}
+
+TEST(FileOutputDialog, AWriteErrorIsReportedAndTheDialogStaysOpen)
+{
+    if (access("/dev/full", W_OK) != 0 || !wxFileName::IsDirWritable("/dev"))
+        GTEST_SKIP() << "no writable /dev/full";
+    OutputDialog d(Table(3, 100), 2, wxS("/dev/full"));
+    d.Init();
+    bool stillOpen = false;
+    const int result = d.Run([&] {
+        Click(d.dialog, "ID_DOOUTPUT");
+        stillOpen = d.dialog.IsModal();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(result, wxID_CANCEL);
+    ASSERT_EQ(d.prompter().messages.size(), 1u);
+    EXPECT_EQ(d.prompter().messages[0].caption, wxS("ファイル出力エラー"));
+    EXPECT_TRUE(d.prompter().messages[0].text.EndsWith(wxS("/dev/full")));
+}
+
+TEST(FileOutputDialog, FileDialogProposesTheNameAndRefusesKmTxt)
+{
+    TempDir dir;
+    OutputDialog d(Table(2, 1), 4, wxS(" ") + (dir / "old.txt") + wxS(" "));
+    d.Init();
+    RecordingPrompter& p = d.prompter();
+
+    p.fileAnswer = wxString();  // cancelled
+    Click(d.dialog, "ID_FILESELECT");
+    ASSERT_EQ(p.fileQuestions.size(), 1u);
+    EXPECT_EQ(p.fileQuestions[0].text, wxS("出力するファイルの名称を設定してください。"));
+    EXPECT_EQ(p.fileQuestions[0].caption, "old.txt");
+    EXPECT_EQ(p.lastFileDir, dir.Path());
+    EXPECT_EQ(p.lastFileParent, &d.dialog);
+    EXPECT_EQ(p.lastFileWildcard, "Text File (*.txt)|*.txt|CSV file (*.csv)|*.csv|All Files (*.*)|*.*");
+    EXPECT_EQ(d.dialog.fileName, dir / "old.txt");
+
+    for (const char* reserved : {"KM.TXT", "km.txt", "Km.tXt"})
+    {
+        p.fileAnswer = dir / reserved;
+        Click(d.dialog, "ID_FILESELECT");
+        ASSERT_FALSE(p.messages.empty());
+        EXPECT_EQ(p.messages.back().text, wxS("ファイル名にKM.TXTは使えません。"));
+        EXPECT_EQ(p.messages.back().caption, wxS("ファイル名のエラー"));
+        EXPECT_EQ(d.dialog.fileName, dir / "old.txt");
+    }
+    const size_t refusals = p.messages.size();
+    p.fileAnswer = dir / "KM.TXT.csv";
+    Click(d.dialog, "ID_FILESELECT");
+    EXPECT_EQ(p.messages.size(), refusals);
+    EXPECT_EQ(Find<wxTextCtrl>(d.dialog, "ID_FILENAME")->GetValue(), dir / "KM.TXT.csv");
+    EXPECT_EQ(d.dialog.fileName, dir / "KM.TXT.csv");
+}
+
+TEST(FileOutputDialog, CancelKeepsTheChangedValuesAndWritesNothing)
+{
+    TempDir dir;
+    OutputDialog d(Table(2, 3), 4, dir / "first.txt");
+    d.Init();
+    const int result = d.Run([&] {
+        ChooseFormat(d.dialog, 2);
+        Spin(d.dialog, "ID_CHARPERLINE", 66);
+        Spin(d.dialog, "ID_LINESPERREC", 5);
+        TypeFileName(d.dialog, dir / "second.txt ");
+        Click(d.dialog, "ID_CANCEL");
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(d.dialog.format, 2);
+    EXPECT_EQ(d.dialog.charsPerLine, 66);
+    EXPECT_EQ(d.dialog.linesBetweenRecords, 5);
+    EXPECT_EQ(d.dialog.fileName, dir / "second.txt ");
+    EXPECT_FALSE(wxFileExists(dir / "second.txt"));
+    EXPECT_FALSE(wxFileExists(dir / "second.txt "));
+}
