@@ -1,9 +1,11 @@
 #pragma once
 // The data of the record store: every line, every record's fields and the
-// narrowing levels with their hit lists. GUI-free; the record list panel owns
-// one and the worker fills it.
+// narrowing levels with their hit lists, counts and remembered rows, with the
+// rules for moving between levels. GUI-free; the record list panel owns one
+// and the worker fills it.
 #include <wx/string.h>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class RecordStore
@@ -15,7 +17,16 @@ public:
         MaxFields = 40,       // fields read from the file
         PageField = 40,       // the computed PDF page of the article
         FieldSlots = 41,
-        MaxLevels = 20
+        MaxLevels = 20,
+        HitSlots = MaxRecords + 1
+    };
+
+    // What a level request comes to once the store has applied its rules.
+    enum class Move
+    {
+        Refused,  // the worker is busy; nothing changed
+        Nothing,  // accepted, nothing to do
+        Request   // the level changed; the worker has to fill the list
     };
 
     RecordStore();
@@ -25,17 +36,86 @@ public:
 
     // rec 0..MaxRecords (0: the header line and the field names); f 0..PageField.
     const wxString& GetLine(int rec) const { return m_lines[rec]; }
-    const wxString& GetField(int rec, int f) const { return m_fields[rec * FieldSlots + f]; }
+    // A record whose fields the load has not finished storing reads as empty
+    // texts, so a reader on another thread never sees a text being written.
+    const wxString& GetField(int rec, int f) const
+    {
+        if (rec > m_storedRecords.load(std::memory_order_acquire))
+            return Empty();
+        return m_fields[rec * FieldSlots + f];
+    }
 
     // The loader's writes; only the worker calls them, while the store is busy.
     void SetLine(int rec, const wxString& line) { m_lines[rec] = line; }
     void SetField(int rec, int f, const wxString& value) { m_fields[rec * FieldSlots + f] = value; }
+    // Makes the fields of records 0..rec readable; called after they are stored.
+    void PublishFields(int rec) { m_storedRecords.store(rec, std::memory_order_release); }
     void SetRecordCount(int n) { m_recordCount = n; }
     void SetFieldCount(int n) { m_fieldCount = n; }
 
+    // Flags shared by the GUI thread and the worker.
+    bool IsBusy() const { return m_busy; }
+    void SetBusy(bool busy) { m_busy = busy; }
+    bool IsReady() const { return m_ready; }
+    void SetReady() { m_ready = true; }
+    bool IsForceShow() const { return m_forceShow; }
+    void SetForceShow(bool on) { m_forceShow = on; }
+    bool IsForceOpen() const { return m_forceOpen; }
+    void SetForceOpen(bool on) { m_forceOpen = on; }
+
+    // Levels, hit lists and remembered rows.
+    int GetLevel() const { return m_level; }
+    int GetMaxLevel() const { return m_maxLevel; }
+    int GetHitCount() const { return m_hitCounts[m_level]; }
+    int GetHitCount(int level) const { return m_hitCounts[level]; }
+    void SetHitCount(int n) { m_hitCounts[m_level] = n; }
+    void SetHitCount(int level, int n) { m_hitCounts[level] = n; }
+    // The current level's hit list, writable (the search compacts it in place).
+    std::atomic<int>* GetHits() { return HitsOf(m_level); }
+    const std::atomic<int>* GetHits() const { return HitsOf(m_level); }
+    std::atomic<int>* GetHits(int level) { return HitsOf(level); }
+    const std::atomic<int>* GetHits(int level) const { return HitsOf(level); }
+    // Record number at position row of the current level's hit list.
+    int GetHit(int row) const { return GetHits()[row].load(std::memory_order_relaxed); }
+    int GetRememberedRow() const { return m_rememberedRows[m_level]; }
+    int GetRememberedRow(int level) const { return m_rememberedRows[level]; }
+    void SetRememberedRow(int row) { m_rememberedRows[m_level] = row; }
+    void SetRememberedRow(int level, int row) { m_rememberedRows[level] = row; }
+
+    // Push: copies the current level to the next (nothing at the last level).
+    // Pop: makes the level below current (nothing at level 0). Returns the
+    // current level.
+    int PushPopLevel(bool push);
+
+    // The level rules of the requests; each looks at the busy flag first.
+    // A search with conditions pushes a level and makes it the deepest.
+    Move PrepareSearch(bool hasConditions);
+    Move PrepareShowAll();
+    Move PrepareGoToLevel(int n);
+    Move PrepareBack();
+
+    // The number in text, reading only its ASCII digits and signs.
+    static long StrToNumber(const wxString& text);
+
 private:
+    static const wxString& Empty();
+    std::atomic<int>* HitsOf(int level) { return &m_hits[static_cast<size_t>(level) * HitSlots]; }
+    const std::atomic<int>* HitsOf(int level) const { return &m_hits[static_cast<size_t>(level) * HitSlots]; }
+
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_ready{false};
+    std::atomic<bool> m_forceShow{false};
+    std::atomic<bool> m_forceOpen{false};
+    std::atomic<int> m_fieldCount{0};
+    std::atomic<int> m_recordCount{0};
+    std::atomic<int> m_rememberedRows[MaxLevels];
     std::vector<wxString> m_lines;   // MaxRecords + 1 entries, allocated once
     std::vector<wxString> m_fields;  // (MaxRecords + 1) * FieldSlots entries, allocated once
-    std::atomic<int> m_recordCount{0};
-    std::atomic<int> m_fieldCount{0};
+    std::atomic<int> m_storedRecords{0};
+    std::atomic<int> m_level{0};
+    std::atomic<int> m_maxLevel{0};
+    std::atomic<int> m_hitCounts[MaxLevels];
+    // MaxLevels * HitSlots entries; atomic so readers on the GUI thread may
+    // look at a list the worker is compacting.
+    std::unique_ptr<std::atomic<int>[]> m_hits;
 };
