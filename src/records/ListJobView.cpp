@@ -1,0 +1,156 @@
+#include "app/Gui.h"
+#include "records/ListJobView.h"
+
+#include "records/GuiHandOver.h"
+#include "records/RecordManager.h"
+
+#include <algorithm>
+
+ListJobView::ListJobView(RecordManager& owner, GuiHandOver& handOver)
+    : m_owner(owner), m_handOver(handOver)
+{
+}
+
+bool ListJobView::IsClosing()
+{
+    return m_handOver.IsClosing();
+}
+
+void ListJobView::Step(std::function<void()> step)
+{
+    FlushRows();
+    m_handOver.Run(std::move(step));
+}
+
+void ListJobView::FlushRows()
+{
+    if (m_pendingRows == 0)
+        return;
+    int count = m_pendingRows;
+    m_pendingRows = 0;
+    m_handOver.Run([this, count]() { ShowRows(count, -1); });
+}
+
+void ListJobView::ShowRows(int count, int row)
+{
+    wxGrid* grid = m_owner.m_grid;
+    int rows = grid->GetNumberRows();
+    if (rows < count)
+        grid->AppendRows(count - rows);
+    if (row >= 0)
+        grid->RefreshBlock(row, 0, row, std::max(0, grid->GetNumberCols() - 1));
+}
+
+void ListJobView::SetRowLabelWidth(int width)
+{
+    Step([this, width]() { m_owner.m_grid->SetRowLabelSize(width); });
+}
+
+void ListJobView::DeleteRows()
+{
+    // Rows still waiting would be deleted at once; they need not travel.
+    m_pendingRows = 0;
+    Step([this]() {
+        wxGrid* grid = m_owner.m_grid;
+        if (grid->GetNumberRows() > 0)
+            grid->DeleteRows(0, grid->GetNumberRows());
+    });
+}
+
+void ListJobView::ShowColumn(int col, int width)
+{
+    Step([this, col, width]() {
+        wxGrid* grid = m_owner.m_grid;
+        if (grid->GetNumberCols() < col + 1)
+            grid->AppendCols(1);
+        grid->SetColLabelValue(col, m_owner.m_store.GetField(0, col));
+        // A width below the smallest acceptable one means the default width; a
+        // negative one sizes the column to its label.
+        if (width < 0)
+            grid->SetColSize(col, -1);
+        else if (width < grid->GetColMinimalAcceptableWidth())
+            grid->SetColSize(col, grid->GetDefaultColSize());
+        else
+            grid->SetColSize(col, width);
+    });
+}
+
+void ListJobView::ShowRow(int row)
+{
+    if (m_batches > 0)
+    {
+        m_pendingRows = std::max(m_pendingRows, row + 1);
+        return;
+    }
+    Step([this, row]() { ShowRows(row + 1, row); });
+}
+
+bool ListJobView::IsRowVisible(int row)
+{
+    bool visible = false;
+    Step([this, row, &visible]() {
+        wxGrid* grid = m_owner.m_grid;
+        visible = grid->GetNumberCols() > 1 && grid->IsVisible(row, 1, true);
+    });
+    return visible;
+}
+
+bool ListJobView::IsBatching()
+{
+    if (m_batches > 0)
+        return true;
+    bool batching = false;
+    Step([this, &batching]() { batching = m_owner.m_grid->GetBatchCount() > 0; });
+    return batching;
+}
+
+void ListJobView::BeginBatch()
+{
+    Step([this]() { m_owner.m_grid->BeginBatch(); });
+    ++m_batches;
+}
+
+void ListJobView::EndBatch()
+{
+    if (m_batches > 0)
+        --m_batches;
+    Step([this]() {
+        if (m_owner.m_grid->GetBatchCount() > 0)
+            m_owner.m_grid->EndBatch();
+    });
+}
+
+void ListJobView::ForceRefresh()
+{
+    Step([this]() { m_owner.m_grid->ForceRefresh(); });
+}
+
+void ListJobView::SelectRow(int row)
+{
+    Step([this, row]() { m_owner.SelectRow(row); });
+}
+
+void ListJobView::SetupFields()
+{
+    Step([this]() { m_owner.SetupDetailFields(); });
+}
+
+void ListJobView::SetGaugeRange(int range)
+{
+    Step([this, range]() { m_owner.MainSetGaugeRange(range); });
+}
+
+void ListJobView::SetGaugeValue(int value)
+{
+    Step([this, value]() { m_owner.MainSetGaugeValue(value); });
+}
+
+void ListJobView::ShowRecordCount(int count)
+{
+    Step([this, count]() { m_owner.MainShowRecordCount(count); });
+}
+
+void ListJobView::ShowHitCount(int count)
+{
+    Step([this, count]() { m_owner.MainShowHitCount(count); });
+}

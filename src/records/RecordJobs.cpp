@@ -1,0 +1,200 @@
+#include "records/RecordJobs.h"
+
+#include "records/CsvInputFile.h"
+#include "records/JobView.h"
+#include "records/PageFieldCalculator.h"
+#include "records/RecordStore.h"
+#include "search/FindStrings.h"
+
+#include <wx/filename.h>
+
+namespace
+{
+enum
+{
+    RowLabelWidth = 56,
+    // Fields the page field is computed from.
+    YearField = 0,
+    MonthField = 1,
+    KindField = 4,
+    PageField = 5,
+    LastPageInput = 6
+};
+} // namespace
+
+RecordJobs::RecordJobs(RecordStore& store, JobView& view)
+    : m_store(store), m_view(view)
+{
+}
+
+bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
+{
+    m_view.SetRowLabelWidth(RowLabelWidth);
+    CsvInputFile file;
+    if (!wxFileName::FileExists(path) || !file.Open(path))
+    {
+        m_store.SetFieldCount(0);
+        return true;
+    }
+    wxString header;
+    if (!file.ReadLine(header))
+        return true;
+
+    wxString fields[RecordStore::MaxFields];
+    int fieldCount = CsvInputFile::SplitFields(header, fields, RecordStore::MaxFields, false);
+    if (fieldCount < 0)
+        fieldCount = 0;
+    m_store.SetLine(0, header);
+    for (int i = 0; i < fieldCount; ++i)
+        m_store.SetField(0, i, fields[i]);
+    m_store.PublishFields(0);
+    m_store.SetFieldCount(fieldCount);
+    for (int i = 0; i < fieldCount; ++i)
+    {
+        int width = i < static_cast<int>(settings.columnWidths.size()) ? settings.columnWidths[i] : 0;
+        m_view.ShowColumn(i, width);
+    }
+    m_view.SetupFields();
+    m_view.ForceRefresh();
+    m_view.SetGaugeRange(200);
+    m_view.SetGaugeValue(0);
+
+    // Pass 1: the raw lines, and level 0's list in file order.
+    std::atomic<int>* hits = m_store.GetHits(0);
+    int n = 1;
+    wxString line;
+    while (file.ReadLine(line))
+    {
+        if (m_view.IsClosing())
+            break;
+        m_store.SetLine(n, line);
+        hits[n - 1] = n;
+        ++n;
+        if (n > RecordStore::MaxRecords)
+            break;
+        if (n % 100 == 0)
+        {
+            m_view.ShowRecordCount(n);
+            m_view.SetGaugeValue(n / 100);
+        }
+    }
+    int recordCount = n - 1;
+    m_store.SetRecordCount(recordCount);
+    m_store.SetHitCount(0, recordCount);
+    m_view.ShowRecordCount(recordCount);
+    m_view.ShowHitCount(m_store.GetHitCount(0));
+    m_view.SetGaugeRange(n / 50);
+    m_view.SetGaugeValue(0);
+
+    // Pass 2: the fields, the page field and the list. The rows that fit in
+    // the window are drawn one by one, the rest in one batch.
+    PageFieldCalculator pages(settings.pageTable);
+    bool batch = false;
+    for (int j = 1; j <= recordCount && !m_view.IsClosing();)
+    {
+        int split = CsvInputFile::SplitFields(m_store.GetLine(j), fields, fieldCount, false);
+        for (int f = split < 0 ? 0 : split; f < fieldCount; ++f)
+            fields[f].clear();
+        for (int f = 0; f < fieldCount; ++f)
+        {
+            m_store.SetField(j, f, fields[f]);
+            if (f == LastPageInput)
+                m_store.SetField(j, RecordStore::PageField,
+                                 pages.Next(fields[YearField], fields[MonthField], fields[KindField],
+                                            fields[PageField]));
+        }
+        m_store.PublishFields(j);
+        m_view.ShowRow(j - 1);
+        if (!batch && !m_view.IsRowVisible(j - 1))
+        {
+            m_view.BeginBatch();
+            batch = true;
+        }
+        ++j;
+        if (j % 50 == 0)
+            m_view.SetGaugeValue(j / 50);
+    }
+    m_view.SetGaugeValue(0);
+    if (batch)
+        m_view.EndBatch();
+    m_view.ForceRefresh();
+    m_store.SetRememberedRow(0, recordCount - 1);
+    m_view.SelectRow(recordCount - 1);
+    return true;
+}
+
+void RecordJobs::DoSearch(const FindStrings& conditions, bool exclude, bool live)
+{
+    m_view.DeleteRows();
+    int count = m_store.GetHitCount();
+    m_view.SetGaugeRange(count / 50 + 1);
+    std::atomic<int>* hits = m_store.GetHits();
+    int kept = 0;
+    for (int j = 0; j < count; ++j)
+    {
+        int rec = hits[j];
+        bool match = conditions.Match(m_store, rec);
+        if (exclude)
+            match = !match;
+        if (match)
+        {
+            hits[kept] = rec;
+            m_view.ShowRow(kept);
+            ++kept;
+            if (kept > 10 && !m_view.IsBatching())
+            {
+                m_view.BeginBatch();
+                live = false;
+            }
+            if (live)
+            {
+                m_view.ShowHitCount(kept);
+            }
+            else
+            {
+                if (kept == 20 || kept == 40 || kept == 100)
+                {
+                    m_view.EndBatch();
+                    m_view.BeginBatch();
+                }
+                if (kept % 200 == 0)
+                    m_view.ShowHitCount(kept);
+            }
+        }
+        if ((j + 1) % 50 == 0)
+            m_view.SetGaugeValue(j / 50);
+    }
+    if (m_view.IsBatching())
+        m_view.EndBatch();
+    m_view.ShowHitCount(kept);
+    m_view.SetGaugeValue(0);
+    m_store.SetHitCount(kept);
+    m_store.SetRememberedRow(kept - 1);
+    m_view.SelectRow(kept - 1);
+}
+
+void RecordJobs::Redisplay()
+{
+    m_view.BeginBatch();
+    Fill();
+    m_view.EndBatch();
+    m_view.SelectRow(m_store.GetRememberedRow());
+}
+
+void RecordJobs::Fill()
+{
+    m_view.DeleteRows();
+    int count = m_store.GetHitCount();
+    m_view.SetGaugeRange(count / 50 + 1);
+    for (int i = 0; i < count; ++i)
+    {
+        m_view.ShowRow(i);
+        if ((i + 1) % 50 == 0)
+        {
+            m_view.ShowHitCount(i);
+            m_view.SetGaugeValue(i / 50);
+        }
+    }
+    m_view.ShowHitCount(count);
+    m_view.SetGaugeValue(0);
+}

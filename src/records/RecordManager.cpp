@@ -1,0 +1,285 @@
+#include "app/Gui.h"
+#include "records/RecordManager.h"
+
+#include "app/VorliskApp.h"
+#include "records/GuiHandOver.h"
+#include "records/InitialFile.h"
+#include "records/ListJobView.h"
+#include "records/RecordReader.h"
+#include "records/RecordTable.h"
+#include "search/FindStrings.h"
+
+#include <wx/filename.h>
+
+const long RecordManager::ID_GRID1 = wxNewId();
+
+wxBEGIN_EVENT_TABLE(RecordManager, wxPanel)
+wxEND_EVENT_TABLE()
+
+RecordManager::RecordManager(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
+{
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL, "id");
+    wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
+    m_grid = new wxGrid(this, ID_GRID1, wxDefaultPosition, wxDefaultSize, wxALWAYS_SHOW_SB | wxTRANSPARENT_WINDOW,
+                        "ID_GRID1");
+    m_table = new RecordTable(m_store, 60, 6);
+    m_grid->SetTable(m_table, true, wxGrid::wxGridSelectCells);
+    m_grid->SetMinSize(wxSize(400, 100));
+    const wxString help = wxS("マウスの左ボタンでレコードをクリックすると、詳細画面を表示します。\n"
+                              "右ボタンをクリックすると、表示されている詳細画面を消去します。");
+    m_grid->SetToolTip(help);
+    m_grid->SetHelpText(help);
+    m_grid->SetDefaultCellFont(m_grid->GetFont());
+    m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
+    m_grid->EnableGridLines(true);
+    m_grid->EnableEditing(false);
+    m_grid->EnableDragColMove(false);
+    m_grid->EnableDragRowSize(false);
+    sizer->Add(m_grid, 1, wxALL | wxEXPAND, 5);
+    SetSizer(sizer);
+    sizer->Fit(this);
+    sizer->SetSizeHints(this);
+    m_grid->SetFocus();
+
+    Bind(wxEVT_GRID_CELL_LEFT_CLICK, &RecordManager::OnGridLeftClick, this, ID_GRID1);
+    Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &RecordManager::OnGridRightClick, this, ID_GRID1);
+    Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &RecordManager::OnGridLeftDClick, this, ID_GRID1);
+    Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &RecordManager::OnGridLeftClick, this, ID_GRID1);
+    Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &RecordManager::OnGridRightClick, this, ID_GRID1);
+    Bind(wxEVT_GRID_LABEL_LEFT_DCLICK, &RecordManager::OnGridLeftDClick, this, ID_GRID1);
+    Bind(wxEVT_GRID_SELECT_CELL, &RecordManager::OnGridSelectCell, this, ID_GRID1);
+    Bind(wxEVT_KEY_DOWN, &RecordManager::OnKeyDown, this);
+    Bind(wxEVT_MOTION, &RecordManager::OnMouseEnter, this);
+    Bind(wxEVT_ENTER_WINDOW, &RecordManager::OnMouseEnter, this);
+    Bind(wxEVT_MOUSEWHEEL, &RecordManager::OnMouseWheel, this);
+
+    m_handOver.reset(new GuiHandOver(wxTheApp, wxGetApp().Exiting));
+    m_view.reset(new ListJobView(*this, *m_handOver));
+    m_reader.reset(new RecordReader(m_store, *m_view));
+    if (!m_reader->IsStarted())
+        wxLogError(wxS("The worker thread could not be started; the record list stays empty."));
+}
+
+RecordManager::~RecordManager()
+{
+    m_handOver->Close();
+    if (m_reader->IsStarted())
+        m_reader->Wait(wxTHREAD_WAIT_BLOCK);
+}
+
+int RecordManager::PushPopLevel(bool push)
+{
+    return m_store.PushPopLevel(push);
+}
+
+bool RecordManager::Request(RecordStore::Move move)
+{
+    switch (move)
+    {
+    case RecordStore::Move::Refused:
+        return false;
+    case RecordStore::Move::Nothing:
+        return true;
+    case RecordStore::Move::Request:
+        break;
+    }
+    return m_reader->RequestRedisplay();
+}
+
+bool RecordManager::Search(FindStrings& conditions, bool exclude)
+{
+    RecordStore::Move move = m_store.PrepareSearch(conditions.GetRowCount() > 0);
+    if (move != RecordStore::Move::Request)
+        return move == RecordStore::Move::Nothing;
+    return m_reader->RequestSearch(conditions, exclude);
+}
+
+bool RecordManager::ShowAll()
+{
+    return Request(m_store.PrepareShowAll());
+}
+
+bool RecordManager::GoToLevel(int n)
+{
+    return Request(m_store.PrepareGoToLevel(n));
+}
+
+bool RecordManager::Back()
+{
+    return Request(m_store.PrepareBack());
+}
+
+bool RecordManager::LoadFile(wxString path)
+{
+    if (m_grid->GetNumberRows() > 0)
+        m_grid->DeleteRows(0, m_grid->GetNumberRows());
+    if (m_grid->GetNumberCols() > 0)
+        m_grid->DeleteCols(0, m_grid->GetNumberCols());
+    if (!wxFileName::FileExists(path))
+        return false;
+    RecordJobs::LoadSettings settings;
+    if (const InitialFile* ini = wxGetApp().Settings)
+    {
+        settings.pageTable.assign(ini->PageTable, ini->PageTable + ini->PageTableCount);
+        settings.columnWidths.assign(ini->RecordListWidth, ini->RecordListWidth + InitialFile::MaxColumns);
+    }
+    return m_reader->RequestLoad(path, std::move(settings));
+}
+
+void RecordManager::SelectRow(int row)
+{
+    if (row >= 0 && row < GetHitCount() && row < m_grid->GetNumberRows())
+    {
+        m_grid->ClearSelection();
+        m_grid->SelectRow(row);
+        m_grid->SetGridCursor(row, 0);
+        m_grid->MakeCellVisible(row, 0);
+        LoadDetail(m_store.GetHit(row));
+    }
+    else
+    {
+        m_grid->ClearSelection();
+    }
+}
+
+int RecordManager::GetSelectedRow() const
+{
+    wxArrayInt rows = m_grid->GetSelectedRows();
+    return rows.empty() ? -1 : rows[0];
+}
+
+// The steps on the detail and main windows; they reach those windows through
+// the hub once the windows offer them.
+void RecordManager::LoadDetail(int)
+{
+}
+
+bool RecordManager::IsDetailShown() const
+{
+    return false;
+}
+
+void RecordManager::ShowDetail(bool)
+{
+}
+
+void RecordManager::OpenDetailPage()
+{
+}
+
+bool RecordManager::IsDetailAutoShow() const
+{
+    return false;
+}
+
+bool RecordManager::IsPageAutoShow() const
+{
+    return false;
+}
+
+void RecordManager::SetupDetailFields()
+{
+}
+
+void RecordManager::MainSetGaugeRange(int)
+{
+}
+
+void RecordManager::MainSetGaugeValue(int)
+{
+}
+
+void RecordManager::MainShowRecordCount(int)
+{
+}
+
+void RecordManager::MainShowHitCount(int)
+{
+}
+
+void RecordManager::OnGridLeftClick(wxGridEvent& event)
+{
+    // Consumed: the grid's own selection of cells, rows and columns never runs.
+    if (m_store.IsReady() && event.GetRow() >= 0 && m_store.GetFieldCount() > 0)
+    {
+        m_store.SetForceShow(false);
+        m_grid->SetGridCursor(event.GetRow(), 0);
+    }
+}
+
+void RecordManager::OnGridRightClick(wxGridEvent&)
+{
+    // The shared popup menu opens here once the main window offers it.
+}
+
+void RecordManager::OnGridLeftDClick(wxGridEvent& event)
+{
+    if (m_store.IsReady() && event.GetRow() >= 0)
+    {
+        m_store.SetForceShow(true);
+        m_store.SetForceOpen(true);
+        m_grid->SetGridCursor(event.GetRow(), 0);
+    }
+}
+
+void RecordManager::OnGridSelectCell(wxGridEvent& event)
+{
+    event.Skip();
+    if (!m_store.IsReady() || m_store.IsBusy())
+        return;
+    int row = event.GetRow();
+    if (row < 0 || row >= m_store.GetHitCount())
+        return;
+    m_grid->MakeCellVisible(row, 0);
+    m_grid->ClearSelection();
+    m_grid->SelectRow(row);
+    m_store.SetRememberedRow(row);
+    LoadDetail(m_store.GetHit(row));
+    ShowDetail(IsDetailAutoShow() || m_store.IsForceShow());
+    if (IsPageAutoShow() || m_store.IsForceOpen())
+        OpenDetailPage();
+    m_store.SetForceShow(false);
+    m_store.SetForceOpen(false);
+    m_grid->SetFocus();
+}
+
+void RecordManager::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_RETURN)
+    {
+        event.Skip();
+        return;
+    }
+    int row = GetSelectedRow();
+    if (row < 0)
+        return;
+    if (IsDetailShown())
+    {
+        if (row < m_store.GetHitCount() - 1)
+        {
+            m_store.SetForceShow(true);
+            m_store.SetForceOpen(true);
+            event.Skip();
+        }
+    }
+    else if (row < m_store.GetHitCount())
+    {
+        m_store.SetForceShow(true);
+        m_store.SetForceOpen(true);
+        m_grid->SetGridCursor(row, 0);
+    }
+}
+
+void RecordManager::OnMouseEnter(wxMouseEvent& event)
+{
+    m_grid->SetFocus();
+    event.Skip();
+}
+
+void RecordManager::OnMouseWheel(wxMouseEvent& event)
+{
+    if (event.GetWheelRotation() > 0)
+        m_grid->MoveCursorDownBlock(false);
+    else
+        m_grid->MoveCursorUpBlock(false);
+}
