@@ -41,7 +41,7 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
         return true;
 
     wxString fields[RecordStore::MaxFields];
-    int fieldCount = CsvInputFile::SplitFields(header, fields, RecordStore::MaxFields, false);
+    int fieldCount = CsvInputFile::SplitFields(header, fields, RecordStore::MaxFields, false, settings.separatorIsTabOnly);
     if (fieldCount < 0)
         fieldCount = 0;
     m_store.SetLine(0, header);
@@ -92,7 +92,7 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
     bool batch = false;
     for (int j = 1; j <= recordCount && !m_view.IsClosing();)
     {
-        int split = CsvInputFile::SplitFields(m_store.GetLine(j), fields, fieldCount, false);
+        int split = CsvInputFile::SplitFields(m_store.GetLine(j), fields, fieldCount, false, settings.separatorIsTabOnly);
         for (int f = split < 0 ? 0 : split; f < fieldCount; ++f)
             fields[f].clear();
         for (int f = 0; f < fieldCount; ++f)

@@ -18,6 +18,7 @@ public:
     {
         std::vector<wxString> pageTable;  // the page-offset entries, in file order
         std::vector<int> columnWidths;    // RecordListWidth_0 onwards
+        bool separatorIsTabOnly = false;
     };
 
     RecordJobs(RecordStore& store, JobView& view);

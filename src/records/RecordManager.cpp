@@ -2,6 +2,7 @@
 #include "records/RecordManager.h"
 
 #include "app/VorliskApp.h"
+#include "mainwin/VorliskDialog.h"
 #include "records/GuiHandOver.h"
 #include "records/InitialFile.h"
 #include "records/ListJobView.h"
@@ -122,6 +123,7 @@ bool RecordManager::LoadFile(wxString path)
     {
         settings.pageTable.assign(ini->PageTable, ini->PageTable + ini->PageTableCount);
         settings.columnWidths.assign(ini->RecordListWidth, ini->RecordListWidth + InitialFile::MaxColumns);
+        settings.separatorIsTabOnly = ini->SeparatorIsTabOnly;
     }
     return m_reader->RequestLoad(path, std::move(settings));
 }
@@ -169,32 +171,42 @@ void RecordManager::OpenDetailPage()
 
 bool RecordManager::IsDetailAutoShow() const
 {
-    return false;
+    VorliskDialog* main = wxGetApp().MainWindow;
+    return main && main->IsDetailAutoShow();
 }
 
 bool RecordManager::IsPageAutoShow() const
 {
-    return false;
+    VorliskDialog* main = wxGetApp().MainWindow;
+    return main && main->IsPageAutoShow();
 }
 
 void RecordManager::SetupDetailFields()
 {
 }
 
-void RecordManager::MainSetGaugeRange(int)
+void RecordManager::MainSetGaugeRange(int range)
 {
+    if (VorliskDialog* main = wxGetApp().MainWindow)
+        main->SetGaugeRange(range);
 }
 
-void RecordManager::MainSetGaugeValue(int)
+void RecordManager::MainSetGaugeValue(int value)
 {
+    if (VorliskDialog* main = wxGetApp().MainWindow)
+        main->SetGaugeValue(value);
 }
 
-void RecordManager::MainShowRecordCount(int)
+void RecordManager::MainShowRecordCount(int count)
 {
+    if (VorliskDialog* main = wxGetApp().MainWindow)
+        main->ShowRecordCount(count);
 }
 
-void RecordManager::MainShowHitCount(int)
+void RecordManager::MainShowHitCount(int count)
 {
+    if (VorliskDialog* main = wxGetApp().MainWindow)
+        main->ShowHitCount(count);
 }
 
 void RecordManager::OnGridLeftClick(wxGridEvent& event)

@@ -48,7 +48,8 @@ public:
     // The loader's writes; only the worker calls them, while the store is busy.
     void SetLine(int rec, const wxString& line) { m_lines[rec] = line; }
     void SetField(int rec, int f, const wxString& value) { m_fields[rec * FieldSlots + f] = value; }
-    // Makes the fields of records 0..rec readable; called after they are stored.
+    // Makes the fields of records 0..rec readable and hides the rest; the load
+    // calls it after storing each record. Until a load begins all are readable.
     void PublishFields(int rec) { m_storedRecords.store(rec, std::memory_order_release); }
     void SetRecordCount(int n) { m_recordCount = n; }
     void SetFieldCount(int n) { m_fieldCount = n; }
@@ -111,7 +112,7 @@ private:
     std::atomic<int> m_rememberedRows[MaxLevels];
     std::vector<wxString> m_lines;   // MaxRecords + 1 entries, allocated once
     std::vector<wxString> m_fields;  // (MaxRecords + 1) * FieldSlots entries, allocated once
-    std::atomic<int> m_storedRecords{0};
+    std::atomic<int> m_storedRecords{MaxRecords};
     std::atomic<int> m_level{0};
     std::atomic<int> m_maxLevel{0};
     std::atomic<int> m_hitCounts[MaxLevels];

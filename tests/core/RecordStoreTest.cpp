@@ -156,6 +156,7 @@ TEST(RecordStore, FieldsOfARecordBeingLoadedReadEmpty)
     store.SetField(0, 0, "Name");
     store.SetField(1, 0, "first");
     store.SetField(2, 0, "second");
+    EXPECT_EQ(store.GetField(2, 0), "second") << "readable until a load begins";
     store.PublishFields(1);
     EXPECT_EQ(store.GetField(0, 0), "Name");
     EXPECT_EQ(store.GetField(1, 0), "first");
