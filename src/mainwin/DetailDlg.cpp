@@ -1,0 +1,345 @@
+#include "app/Gui.h"
+#include "mainwin/DetailDlg.h"
+#include "app/Desktop.h"
+#include "app/Prompter.h"
+#include "app/VorliskApp.h"
+#include "mainwin/DetailPlacement.h"
+#include "mainwin/GridStringRenderer.h"
+#include "mainwin/PageOpener.h"
+#include "mainwin/VorliskDialog.h"
+#include "mainwin/WindowDragger.h"
+#include "records/InitialFile.h"
+#include "records/RecordStore.h"
+
+#include <wx/settings.h>
+#include <cstdlib>
+
+const long DetailDlg::ID_PANEL1 = wxNewId();
+const long DetailDlg::ID_DETAILTITLE = wxNewId();
+const long DetailDlg::ID_PANEL2 = wxNewId();
+const long DetailDlg::ID_CLOSEBUTTON = wxNewId();
+const long DetailDlg::ID_DETAILLIST = wxNewId();
+
+wxBEGIN_EVENT_TABLE(DetailDlg, wxDialog)
+    EVT_SIZE(DetailDlg::OnSize)
+    EVT_GRID_ROW_SIZE(DetailDlg::OnGridRowSize)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+// The page field's number: only ASCII digits and signs count, read as strtol does.
+long PageNumber(const wxString& text)
+{
+    std::string kept;
+    for (wxUniChar c : text)
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-')
+            kept += static_cast<char>(c.GetValue());
+    return std::strtol(kept.c_str(), nullptr, 10);
+}
+
+wxFont BaseFont(int points)
+{
+    return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("メイリオ"),
+                  wxFONTENCODING_DEFAULT);
+}
+} // namespace
+
+DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+{
+    // The switches must hold before Create: size events already arrive while
+    // the window is created and fitted.
+    const InitialFile& settings = *wxGetApp().Settings;
+    m_autoRowSize = settings.AutoRowSize;
+    m_autoResize = settings.AutoResizeDetail;
+
+    Create(parent, wxID_ANY, wxS("詳細画面"), wxDefaultPosition, wxDefaultSize, wxRESIZE_BORDER, "wxID_ANY");
+    SetFont(BaseFont(8));
+
+    wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* titleRow = new wxBoxSizer(wxHORIZONTAL);
+    m_leftFiller = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
+    titleRow->Add(m_leftFiller, 1, wxALL | wxALIGN_CENTER, 0);
+    m_title = new wxStaticText(this, ID_DETAILTITLE, wxS("詳細画面"), wxDefaultPosition, wxDefaultSize,
+                               wxALIGN_CENTRE, "ID_DETAILTITLE");
+    m_title->SetFont(BaseFont(12));
+    titleRow->Add(m_title, 0, wxALL | wxALIGN_CENTER, 0);
+    m_rightFiller = new wxPanel(this, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL2");
+    titleRow->Add(m_rightFiller, 1, wxALL | wxALIGN_CENTER, 0);
+    m_closeButton = new wxButton(this, ID_CLOSEBUTTON, wxS("閉じる"), wxDefaultPosition, wxSize(42, 24), 0,
+                                 wxDefaultValidator, "ID_CLOSEBUTTON");
+    titleRow->Add(m_closeButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    outer->Add(titleRow, 0, wxALL | wxEXPAND, 0);
+
+    wxBoxSizer* list = new wxBoxSizer(wxVERTICAL);
+    m_grid = new wxGrid(this, ID_DETAILLIST, wxDefaultPosition, wxDefaultSize,
+                        wxVSCROLL | wxSUNKEN_BORDER | wxTRANSPARENT_WINDOW, "ID_DETAILLIST");
+    m_grid->CreateGrid(2, 1, wxGrid::wxGridSelectCells);
+    m_grid->SetToolTip("ddd");
+    m_grid->EnableEditing(true);
+    m_grid->EnableGridLines(true);
+    m_grid->SetDefaultCellFont(m_grid->GetFont());
+    m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
+    list->Add(m_grid, 1, wxALL | wxEXPAND, 0);
+    outer->Add(list, 1, wxALL | wxEXPAND, 2);
+    SetSizer(outer);
+    outer->Fit(this);
+    outer->SetSizeHints(this);
+
+    m_leftFiller->Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart), nullptr, this);
+    m_leftFiller->Connect(wxEVT_RIGHT_DOWN, wxMouseEventHandler(DetailDlg::OnRightDown), nullptr, this);
+    m_rightFiller->Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart), nullptr, this);
+    m_rightFiller->Connect(wxEVT_RIGHT_DOWN, wxMouseEventHandler(DetailDlg::OnRightDown), nullptr, this);
+    Connect(ID_CLOSEBUTTON, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DetailDlg::OnCloseButton));
+    Connect(ID_DETAILLIST, wxEVT_GRID_CELL_LEFT_CLICK, wxGridEventHandler(DetailDlg::OnGridCellLeftClick));
+    Connect(ID_DETAILLIST, wxEVT_GRID_CELL_RIGHT_CLICK, wxGridEventHandler(DetailDlg::OnGridRightClick));
+    Connect(ID_DETAILLIST, wxEVT_GRID_LABEL_LEFT_CLICK, wxGridEventHandler(DetailDlg::OnGridLabelLeftClick));
+    Connect(ID_DETAILLIST, wxEVT_GRID_LABEL_RIGHT_CLICK, wxGridEventHandler(DetailDlg::OnGridRightClick));
+    Connect(ID_DETAILLIST, wxEVT_GRID_LABEL_LEFT_DCLICK, wxGridEventHandler(DetailDlg::OnToggleAutoRowSize));
+    Connect(ID_DETAILLIST, wxEVT_GRID_SELECT_CELL, wxGridEventHandler(DetailDlg::OnGridSelectCell));
+    Connect(wxEVT_INIT_DIALOG, wxInitDialogEventHandler(DetailDlg::OnInitDialog));
+    Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart));
+    Connect(wxEVT_ENTER_WINDOW, wxMouseEventHandler(DetailDlg::OnMouseEnter));
+    // The title text holds the capture while it is dragged by; the handler
+    // still runs on this window.
+    m_title->Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart), nullptr, this);
+    m_title->Connect(wxEVT_RIGHT_DOWN, wxMouseEventHandler(DetailDlg::OnRightDown), nullptr, this);
+
+    const wxFont cellFont = BaseFont(settings.FieldLabelFontSize);
+    m_grid->SetDefaultCellFont(cellFont);
+    m_grid->SetLabelFont(cellFont.Bold());
+    m_grid->SetLabelBackgroundColour(wxColour(224, 224, 240));
+    m_grid->SetDefaultCellBackgroundColour(wxColour(240, 255, 240));
+    m_grid->SetDefaultRenderer(new GridStringRenderer);
+    m_grid->SetDefaultEditor(new wxGridCellAutoWrapStringEditor);
+    m_grid->DisableDragColMove();
+    m_grid->SetSelectionMode(wxGrid::wxGridSelectCells);
+}
+
+DetailDlg::~DetailDlg() = default;
+
+const RecordStore* DetailDlg::Records() const
+{
+    return m_store;
+}
+
+int DetailDlg::FieldCount() const
+{
+    const RecordStore* store = Records();
+    return store ? store->GetFieldCount() : 0;
+}
+
+wxString DetailDlg::FieldText(int rec, int f) const
+{
+    const RecordStore* store = Records();
+    // Nothing outside the store is read: an unknown record shows empty values.
+    if (!store || rec < 0 || rec > store->GetRecordCount() || f < 0 || f >= RecordStore::FieldSlots)
+        return wxString();
+    return store->GetField(rec, f);
+}
+
+void DetailDlg::OnInitDialog(wxInitDialogEvent&)
+{
+    if (m_placed)
+        return;
+    Place(true);
+    if (m_autoRowSize)
+        m_grid->AutoSize();
+    m_placed = true;
+}
+
+void DetailDlg::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!m_grid)
+        return;
+    m_grid->SetColSize(0, GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) -
+                              wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_X, this) - 10);
+    Place(m_autoResize);
+}
+
+void DetailDlg::Place(bool setSize)
+{
+    DetailPlacement::Input in;
+    const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
+    in.displayWidth = display.x;
+    in.displayHeight = display.y;
+    const wxSize computed = ComputeSize();
+    in.computedWidth = computed.x;
+    in.computedHeight = computed.y;
+    const wxPoint current = GetPosition();
+    in.currentX = current.x;
+    in.currentY = current.y;
+    in.placed = m_placed;
+    if (const InitialFile* settings = wxGetApp().Settings)
+    {
+        in.storedLeft = settings->Detail_Left;
+        in.storedTop = settings->Detail_Top;
+        in.storedWidth = settings->Detail_Width;
+    }
+    const DetailPlacement::Result r = DetailPlacement::Compute(in);
+    if (r.switchAutoRowSizeOn)
+        m_autoRowSize = true;
+    if (setSize)
+        SetSize(wxSize(r.width, r.height));
+    SetMinSize(wxSize(DetailPlacement::MinWidth, DetailPlacement::MinHeight));
+    Move(r.x, r.y);
+}
+
+wxSize DetailDlg::ComputeSize()
+{
+    int height = 0;
+    const int fields = FieldCount();
+    const InitialFile* settings = wxGetApp().Settings;
+    for (int i = 0; i < fields && i < m_grid->GetNumberRows(); ++i)
+    {
+        const int configured = settings && i < InitialFile::MaxColumns ? settings->FieldListHeight[i] : 0;
+        if (!m_autoRowSize && configured >= 1)
+            m_grid->SetRowSize(i, configured);
+        height += m_grid->GetRowSize(i);
+    }
+    if (!m_autoRowSize)
+        m_grid->Refresh(true);
+    height += m_closeButton->GetSize().y;
+    height += m_autoResize ? wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_Y, this) - 6
+                           : wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this) - 10;
+    return wxSize(GetSize().x, height);
+}
+
+void DetailDlg::ApplySwitches()
+{
+    if (m_autoRowSize)
+        m_grid->AutoSizeRows(true);
+    const wxSize size = ComputeSize();
+    if (m_autoResize)
+        SetSize(size);
+}
+
+void DetailDlg::SetAutoRowSize(bool on)
+{
+    m_autoRowSize = on;
+    ApplySwitches();
+}
+
+void DetailDlg::SetAutoResize(bool on)
+{
+    m_autoResize = on;
+    ApplySwitches();
+}
+
+void DetailDlg::SetupFields()
+{
+    if (m_grid->GetNumberRows() > 0)
+        m_grid->DeleteRows(0, m_grid->GetNumberRows());
+    m_grid->AppendRows(1);
+    m_grid->SetColLabelSize(0);
+    m_grid->SetRowLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    const int fields = FieldCount();
+    for (int i = 0; i < fields; ++i)
+    {
+        if (m_grid->GetNumberRows() <= i)
+            m_grid->AppendRows(1);
+        m_grid->SetRowLabelValue(i, FieldText(0, i));
+    }
+    // After the names: -1 sizes the label column to the widest of them.
+    m_grid->SetRowLabelSize(wxGetApp().Settings->FieldLabelWidth);
+    SetAutoRowSize(m_autoRowSize);
+    Update();
+}
+
+void DetailDlg::SetRecord(int rec)
+{
+    m_currentRecord = rec;
+    const int fields = FieldCount();
+    for (int i = 0; i < fields; ++i)
+    {
+        if (m_grid->GetNumberRows() <= i)
+            m_grid->AppendRows(1);
+        m_grid->SetCellValue(i, 0, FieldText(rec, i));
+    }
+    SetAutoRowSize(m_autoRowSize);
+    Update();
+}
+
+void DetailDlg::OpenPage(int rec)
+{
+    if (m_currentRecord == -1)
+        return;
+    const InitialFile& settings = *wxGetApp().Settings;
+    PageOpener::Request request;
+    request.root = settings.PdfFileRootDir;
+    request.year = FieldText(rec, 0);
+    request.month = FieldText(rec, 1);
+    request.page = FieldText(rec, RecordStore::PageField);
+    request.pageNumber = PageNumber(request.page);
+    request.viewer = settings.PageViewer;
+    request.viewerParam = settings.PageViewerParam;
+    const PageOpener::Outcome outcome = PageOpener::Decide(request);
+    if (outcome.kind == PageOpener::Outcome::Message)
+        wxGetApp().GetPrompter()->ShowMessage(outcome.message, outcome.caption);
+    else if (outcome.kind == PageOpener::Outcome::Start)
+        wxGetApp().GetDesktop()->StartProgram(outcome.argv);
+}
+
+void DetailDlg::OpenPopupMenu()
+{
+}
+
+void DetailDlg::Drag(wxWindow* capturer)
+{
+    DetailDlg* moved = wxGetApp().Detail ? wxGetApp().Detail : this;
+    WindowDragger::Run(moved, capturer, {moved, wxGetApp().MainWindow});
+}
+
+void DetailDlg::OnGridCellLeftClick(wxGridEvent& event)
+{
+    if (event.GetRow() >= 0)
+    {
+        m_grid->SetGridCursor(event.GetRow(), 0);
+        m_grid->EnableCellEditControl(true);
+    }
+    m_grid->ClearSelection();
+}
+
+void DetailDlg::OnGridRightClick(wxGridEvent&)
+{
+    OpenPopupMenu();
+}
+
+void DetailDlg::OnRightDown(wxMouseEvent&)
+{
+    OpenPopupMenu();
+}
+
+void DetailDlg::OnGridLabelLeftClick(wxGridEvent&)
+{
+    Drag(this);
+}
+
+void DetailDlg::OnDragStart(wxMouseEvent& event)
+{
+    Drag(event.GetEventObject() == m_title ? static_cast<wxWindow*>(m_title) : this);
+}
+
+void DetailDlg::OnToggleAutoRowSize(wxGridEvent&)
+{
+    SetAutoRowSize(!GetAutoRowSize());
+}
+
+void DetailDlg::OnGridSelectCell(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void DetailDlg::OnGridRowSize(wxGridSizeEvent&)
+{
+}
+
+void DetailDlg::OnMouseEnter(wxMouseEvent&)
+{
+    m_grid->SetFocus();
+}
+
+void DetailDlg::OnCloseButton(wxCommandEvent&)
+{
+    Show(false);
+}

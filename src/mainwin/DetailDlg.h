@@ -1,0 +1,81 @@
+#pragma once
+#include <wx/dialog.h>
+#include <wx/grid.h>
+
+class wxButton;
+class wxPanel;
+class wxStaticText;
+class RecordStore;
+
+// The detail window: one record as field names and values. Caption-less,
+// moved by dragging its title row, created once and then only shown, hidden,
+// filled and resized.
+class DetailDlg : public wxDialog
+{
+public:
+    DetailDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize);
+    virtual ~DetailDlg();
+
+    static const long ID_PANEL1;
+    static const long ID_DETAILTITLE;
+    static const long ID_PANEL2;
+    static const long ID_CLOSEBUTTON;
+    static const long ID_DETAILLIST;
+
+    void Place(bool setSize);
+    wxSize ComputeSize();
+
+    bool GetAutoRowSize() const { return m_autoRowSize; }
+    bool GetAutoResize() const { return m_autoResize; }
+    void SetAutoRowSize(bool on);
+    void SetAutoResize(bool on);
+
+    void SetupFields();
+    void SetRecord(int rec);
+    void OpenPage(int rec);
+
+    int GetCurrentRecord() const { return m_currentRecord; }
+    bool IsPlaced() const { return m_placed; }
+    wxGrid* GetGrid() const { return m_grid; }
+
+    // Where the rows are read from when no main window provides them.
+    void SetRecordStore(const RecordStore* store) { m_store = store; }
+
+protected:
+    // The shared popup menu, opened on this window at the mouse.
+    virtual void OpenPopupMenu();
+
+private:
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnGridCellLeftClick(wxGridEvent& event);
+    void OnGridRightClick(wxGridEvent& event);
+    void OnGridLabelLeftClick(wxGridEvent& event);
+    void OnToggleAutoRowSize(wxGridEvent& event);
+    void OnGridSelectCell(wxGridEvent& event);
+    void OnGridRowSize(wxGridSizeEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnDragStart(wxMouseEvent& event);
+    void OnMouseEnter(wxMouseEvent& event);
+    void OnCloseButton(wxCommandEvent& event);
+
+    void Drag(wxWindow* capturer);
+    void ApplySwitches();
+    const RecordStore* Records() const;
+    int FieldCount() const;
+    wxString FieldText(int rec, int f) const;
+
+    bool m_placed = false;
+    int m_currentRecord = -1;
+    wxGrid* m_grid = nullptr;
+    wxPanel* m_leftFiller = nullptr;
+    wxStaticText* m_title = nullptr;
+    wxButton* m_closeButton = nullptr;
+    wxPanel* m_rightFiller = nullptr;
+    bool m_autoRowSize = false;
+    bool m_autoResize = false;
+    const RecordStore* m_store = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,99 @@
+#include "mainwin/PageOpener.h"
+
+wxString PageOpener::PadMonth(const wxString& month)
+{
+    return month.length() == 1 ? "0" + month : month;
+}
+
+std::vector<wxFileName> PageOpener::Candidates(const wxString& root, const wxString& year,
+                                               const wxString& paddedMonth)
+{
+    const wxString dir = root + year;
+    const wxString issue = year + paddedMonth + ".pdf";
+    return {wxFileName(dir + "/KM" + issue), wxFileName(dir + "/kelmo_pdf" + "/KM" + issue),
+            wxFileName(dir + "/" + issue), wxFileName(dir + "/kelmo_pdf" + "/" + issue)};
+}
+
+std::vector<wxString> PageOpener::SplitWords(const wxString& text)
+{
+    std::vector<wxString> words;
+    wxString word;
+    bool inWord = false, quoted = false;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        const wxUniChar c = *it;
+        if (c == '"')
+        {
+            quoted = !quoted;
+            inWord = true;
+        }
+        else if (!quoted && (c == ' ' || c == '\t'))
+        {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        }
+        else
+        {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+std::vector<wxString> PageOpener::ViewerArguments(const wxString& viewer, const wxString& viewerParam,
+                                                  const wxString& pdfPath, const wxString& page)
+{
+    std::vector<wxString> argv{viewer};
+    for (wxString word : SplitWords(viewerParam))
+    {
+        word.Replace("%pdf%", pdfPath);
+        word.Replace("%page%", page);
+        argv.push_back(word);
+    }
+    return argv;
+}
+
+PageOpener::Outcome PageOpener::Decide(const Request& request)
+{
+    Outcome outcome;
+    if (request.page.empty())
+        return outcome;
+    const wxString month = PadMonth(request.month);
+    const std::vector<wxFileName> candidates = Candidates(request.root, request.year, month);
+    for (const wxFileName& pdf : candidates)
+    {
+        if (!pdf.FileExists())
+            continue;
+        if (!wxFileName::FileExists(request.viewer))
+        {
+            outcome.kind = Outcome::Message;
+            outcome.caption = wxS("ページビューワが見つかりません");
+            outcome.message = wxS("ページビューワが見つかりません\n\n") + request.viewer +
+                              wxS("        \n\nパスが正しく設定されているか確認してください。") +
+                              wxS("\nパス指定の \\ は / に直して設定してください。");
+        }
+        else if (request.pageNumber > 0)
+        {
+            outcome.kind = Outcome::Start;
+            outcome.argv = ViewerArguments(request.viewer, request.viewerParam, pdf.GetFullPath(), request.page);
+        }
+        return outcome;
+    }
+    if (request.year > "1998")
+    {
+        const wxFileName& expected = request.year < "2013" ? candidates[0] : candidates[3];
+        outcome.kind = Outcome::Message;
+        outcome.caption = wxS("ファイルが見つかりません");
+        outcome.message = wxS("ご指定の記事が見つかりません\n\nディレクトリ：") + expected.GetPath() +
+                          wxS("\nケルモ：") + request.year + wxS("年") + month + wxS("月号") +
+                          wxS("\n\nCDROMのパスが正しく設定されているか確認してください。") +
+                          wxS("\nパス指定の \\ は / に直して設定してください。") +
+                          wxS("\nまた、CDROM版が正しく配置されているか確認してください。");
+    }
+    return outcome;
+}

@@ -1,0 +1,441 @@
+#include "app/Gui.h"
+#include "GuiTestUtil.h"
+#include "../core/TestUtil.h"
+#include "mainwin/DetailDlg.h"
+#include "mainwin/WindowDragger.h"
+#include "records/InitialFile.h"
+#include "records/RecordStore.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+// Counts the right clicks that reach the popup menu's entry point.
+class PopupCountingDetailDlg : public DetailDlg
+{
+public:
+    using DetailDlg::DetailDlg;
+    int popups = 0;
+
+protected:
+    void OpenPopupMenu() override { ++popups; }
+};
+
+class DetailDlgTest : public ::testing::Test
+{
+protected:
+    static RecordStore* store;
+    RecordingSeams seams;
+    InitialFile settings;
+    PopupCountingDetailDlg* dlg = nullptr;
+
+    static void SetUpTestSuite() { store = new RecordStore; }
+    static void TearDownTestSuite()
+    {
+        delete store;
+        store = nullptr;
+    }
+
+    void SetUp() override
+    {
+        wxGetApp().Settings = &settings;
+        FillStore(3, 4);
+    }
+    void TearDown() override
+    {
+        WindowDragger::SetMouseSource(nullptr);
+        if (dlg)
+            dlg->Destroy();
+        wxGetApp().Detail = nullptr;
+        wxGetApp().Settings = nullptr;
+        PumpEvents();
+    }
+
+    DetailDlg& Make()
+    {
+        dlg = new PopupCountingDetailDlg(nullptr, wxID_ANY);
+        dlg->SetRecordStore(store);
+        wxGetApp().Detail = dlg;
+        return *dlg;
+    }
+
+    // fields names "F0".."Fn"; record r field f holds "r:f".
+    static void FillStore(int fields, int records)
+    {
+        store->SetFieldCount(fields);
+        store->SetRecordCount(records);
+        for (int r = 0; r <= records; ++r)
+            for (int f = 0; f < RecordStore::FieldSlots; ++f)
+                store->SetField(r, f, r == 0 ? wxString::Format("F%d", f) : wxString::Format("%d:%d", r, f));
+    }
+
+    wxGrid& Grid() { return *dlg->GetGrid(); }
+    wxWindow* Child(long id) { return dlg->FindWindow(id); }
+
+    void SendGrid(wxEventType type, int row, int col)
+    {
+        wxGridEvent ev(DetailDlg::ID_DETAILLIST, type, &Grid(), row, col);
+        Grid().GetEventHandler()->ProcessEvent(ev);
+    }
+    void SendMouse(wxWindow* target, wxEventType type)
+    {
+        wxMouseEvent ev(type);
+        ev.SetEventObject(target);
+        target->GetEventHandler()->ProcessEvent(ev);
+    }
+};
+RecordStore* DetailDlgTest::store = nullptr;
+
+// A mouse that goes through the given states; the last one repeats.
+struct ScriptedMouse
+{
+    std::vector<wxMouseState> states;
+    size_t next = 0;
+    void Add(int x, int y, bool down)
+    {
+        wxMouseState s;
+        s.SetPosition(wxPoint(x, y));
+        s.SetLeftDown(down);
+        states.push_back(s);
+    }
+    void Install()
+    {
+        WindowDragger::SetMouseSource([this] { return states[std::min(next++, states.size() - 1)]; });
+    }
+};
+
+TEST_F(DetailDlgTest, StartsHiddenUnplacedWithoutRecordAndWithTheSettingsSwitches)
+{
+    settings.AutoRowSize = true;
+    settings.AutoResizeDetail = false;
+    Make();
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_FALSE(dlg->IsPlaced());
+    EXPECT_EQ(dlg->GetCurrentRecord(), -1);
+    EXPECT_TRUE(dlg->GetAutoRowSize());
+    EXPECT_FALSE(dlg->GetAutoResize());
+    EXPECT_EQ(dlg->GetTitle(), wxS("詳細画面"));
+    EXPECT_EQ(dlg->GetName(), "wxID_ANY");
+    EXPECT_FALSE(dlg->HasFlag(wxCAPTION));
+    ASSERT_NE(Child(DetailDlg::ID_CLOSEBUTTON), nullptr);
+    EXPECT_EQ(Child(DetailDlg::ID_CLOSEBUTTON)->GetLabel(), wxS("閉じる"));
+    EXPECT_EQ(Child(DetailDlg::ID_DETAILTITLE)->GetLabel(), wxS("詳細画面"));
+}
+
+TEST_F(DetailDlgTest, SetupFieldsBuildsOneLabelledRowPerField)
+{
+    FillStore(12, 2);
+    Make().SetupFields();
+    ASSERT_EQ(Grid().GetNumberRows(), 12);
+    EXPECT_EQ(Grid().GetColLabelSize(), 0);
+    EXPECT_EQ(Grid().GetRowLabelValue(0), "F0");
+    EXPECT_EQ(Grid().GetRowLabelValue(11), "F11");
+    // The default label width fits the widest name.
+    EXPECT_GE(Grid().GetRowLabelSize(), Grid().GetTextExtent("F11").x);
+
+    FillStore(5, 2);
+    dlg->SetupFields();
+    EXPECT_EQ(Grid().GetNumberRows(), 5);
+    EXPECT_EQ(Grid().GetRowLabelValue(4), "F4");
+
+    FillStore(0, 0);
+    dlg->SetupFields();
+    EXPECT_EQ(Grid().GetNumberRows(), 1);
+
+    FillStore(3, 2);
+    settings.FieldLabelWidth = 77;
+    dlg->SetupFields();
+    EXPECT_EQ(Grid().GetRowLabelSize(), 77);
+}
+
+TEST_F(DetailDlgTest, SetRecordShowsTheRecordAndReplacesTypedText)
+{
+    FillStore(40, 10);
+    Make();
+    Grid().DeleteRows(0, Grid().GetNumberRows());
+    Grid().AppendRows(1);
+    dlg->SetRecord(5);
+    ASSERT_EQ(Grid().GetNumberRows(), 40);
+    EXPECT_EQ(Grid().GetCellValue(0, 0), "5:0");
+    EXPECT_EQ(Grid().GetCellValue(39, 0), "5:39");
+    Grid().SetCellValue(3, 0, "typed by the user");
+    dlg->SetRecord(9);
+    EXPECT_EQ(dlg->GetCurrentRecord(), 9);
+    EXPECT_EQ(Grid().GetCellValue(3, 0), "9:3");
+
+    // A number outside the store shows empty values and reads nothing.
+    for (int rec : {-5, 11, 1000000})
+    {
+        dlg->SetRecord(rec);
+        EXPECT_EQ(dlg->GetCurrentRecord(), rec);
+        EXPECT_EQ(Grid().GetCellValue(0, 0), "");
+    }
+}
+
+TEST_F(DetailDlgTest, RowHeightsFollowTheTextOrTheConfiguredHeights)
+{
+    FillStore(3, 2);
+    const wxString longValue = wxString(wxUniChar(0x6F22), 200);
+    store->SetField(1, 1, longValue);
+    store->SetField(2, 1, "short");
+    settings.AutoRowSize = true;
+    Make().SetupFields();
+    dlg->SetSize(400, 300);
+    dlg->SetRecord(1);
+    const int tall = Grid().GetRowSize(1);
+    EXPECT_GT(tall, 3 * Grid().GetRowSize(0));
+    dlg->SetRecord(2);
+    EXPECT_EQ(Grid().GetRowSize(1), Grid().GetRowSize(0)) << "a shorter value shrinks its row again";
+
+    // Off: configured heights apply, a height below 1 leaves the row as it is.
+    settings.FieldListHeight[0] = 0;
+    settings.FieldListHeight[1] = 55;
+    settings.FieldListHeight[2] = -3;
+    dlg->SetRecord(1);
+    const int row0 = Grid().GetRowSize(0), row2 = Grid().GetRowSize(2);
+    dlg->SetAutoRowSize(false);
+    EXPECT_FALSE(dlg->GetAutoRowSize());
+    EXPECT_EQ(Grid().GetRowSize(1), 55);
+    EXPECT_EQ(Grid().GetRowSize(0), row0);
+    EXPECT_EQ(Grid().GetRowSize(2), row2);
+
+    // A double click on a field name switches the rows back to their text, a second one off again.
+    SendGrid(wxEVT_GRID_LABEL_LEFT_DCLICK, 1, -1);
+    EXPECT_TRUE(dlg->GetAutoRowSize());
+    EXPECT_EQ(Grid().GetRowSize(1), tall);
+    SendGrid(wxEVT_GRID_LABEL_LEFT_DCLICK, 1, -1);
+    EXPECT_FALSE(dlg->GetAutoRowSize());
+    EXPECT_EQ(Grid().GetRowSize(1), 55);
+}
+
+TEST_F(DetailDlgTest, AutomaticWindowHeightFollowsTheRows)
+{
+    FillStore(3, 2);
+    store->SetField(1, 1, wxString(wxUniChar(0x6F22), 200));
+    settings.AutoRowSize = true;
+    Make().SetupFields();
+    dlg->SetSize(400, 300);
+    dlg->SetAutoResize(true);
+    dlg->SetRecord(2);
+    const wxSize shortSize = dlg->GetSize();
+    EXPECT_EQ(shortSize.y, dlg->ComputeSize().y);
+    dlg->SetRecord(1);
+    EXPECT_GT(dlg->GetSize().y, shortSize.y);
+    EXPECT_EQ(dlg->GetSize().y, dlg->ComputeSize().y);
+    EXPECT_EQ(dlg->GetSize().x, shortSize.x);
+
+    dlg->SetAutoResize(false);
+    const int kept = dlg->GetSize().y;
+    dlg->SetRecord(2);
+    EXPECT_EQ(dlg->GetSize().y, kept);
+}
+
+TEST_F(DetailDlgTest, FirstShowingPlacesTheWindowOnceAndLaterShowingsKeepIt)
+{
+    seams.desktop->displaySize = wxSize(1500, 1000);
+    settings.Detail_Left = 100;
+    settings.Detail_Top = 50;
+    settings.Detail_Width = 500;
+    Make().SetupFields();
+    dlg->Show();
+    PumpEvents();
+    EXPECT_TRUE(dlg->IsPlaced());
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(100, 50));
+    EXPECT_EQ(dlg->GetSize().x, 500);
+
+    dlg->Move(300, 200);
+    settings.Detail_Left = 10;
+    dlg->Show(false);
+    dlg->Show();
+    PumpEvents();
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(300, 200));
+}
+
+TEST_F(DetailDlgTest, FirstShowingWithoutStoredValuesOrSearchDialog)
+{
+    seams.desktop->displaySize = wxSize(1500, 1000);
+    Make().SetupFields();
+    dlg->Show();
+    PumpEvents();
+    EXPECT_EQ(dlg->GetSize().x, 500);
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(1000, 0));
+    EXPECT_EQ(dlg->GetMinSize(), wxSize(200, 60));
+}
+
+TEST_F(DetailDlgTest, DraggingMovesTheWindowByTheMouseOffset)
+{
+    Make().SetupFields();
+    dlg->Show();
+    PumpEvents();
+    struct Source
+    {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Source sources[] = {
+        {"title text", [&] { SendMouse(Child(DetailDlg::ID_DETAILTITLE), wxEVT_LEFT_DOWN); }},
+        {"left filler", [&] { SendMouse(Child(DetailDlg::ID_PANEL1), wxEVT_LEFT_DOWN); }},
+        {"right filler", [&] { SendMouse(Child(DetailDlg::ID_PANEL2), wxEVT_LEFT_DOWN); }},
+        {"margin", [&] { SendMouse(dlg, wxEVT_LEFT_DOWN); }},
+        {"field name", [&] { SendGrid(wxEVT_GRID_LABEL_LEFT_CLICK, 0, -1); }},
+    };
+    for (const Source& source : sources)
+    {
+        SCOPED_TRACE(source.name);
+        dlg->Move(200, 150);
+        ScriptedMouse mouse;
+        mouse.Add(500, 400, true);
+        mouse.Add(510, 405, true);
+        mouse.Add(530, 410, true);
+        mouse.Add(550, 420, false);
+        mouse.Install();
+        source.press();
+        EXPECT_EQ(dlg->GetPosition(), wxPoint(250, 170));
+        EXPECT_EQ(mouse.next, 4u);
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    }
+
+    // A press already released moves nothing, wherever the mouse is.
+    dlg->Move(200, 150);
+    ScriptedMouse released;
+    released.Add(500, 400, true);
+    released.Add(900, 900, false);
+    released.Install();
+    SendMouse(Child(DetailDlg::ID_DETAILTITLE), wxEVT_LEFT_DOWN);
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(200, 150));
+}
+
+TEST_F(DetailDlgTest, CloseButtonHidesAndKeepsTheRecord)
+{
+    Make().SetupFields();
+    dlg->SetRecord(2);
+    dlg->Show();
+    PumpEvents();
+    wxCommandEvent click(wxEVT_BUTTON, DetailDlg::ID_CLOSEBUTTON);
+    click.SetEventObject(Child(DetailDlg::ID_CLOSEBUTTON));
+    Child(DetailDlg::ID_CLOSEBUTTON)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_EQ(dlg->GetCurrentRecord(), 2);
+    EXPECT_EQ(Grid().GetCellValue(0, 0), "2:0");
+}
+
+TEST_F(DetailDlgTest, RightClicksOpenThePopupMenu)
+{
+    Make().SetupFields();
+    SendGrid(wxEVT_GRID_CELL_RIGHT_CLICK, 1, 0);
+    SendGrid(wxEVT_GRID_LABEL_RIGHT_CLICK, 1, -1);
+    SendMouse(Child(DetailDlg::ID_DETAILTITLE), wxEVT_RIGHT_DOWN);
+    SendMouse(Child(DetailDlg::ID_PANEL1), wxEVT_RIGHT_DOWN);
+    SendMouse(Child(DetailDlg::ID_PANEL2), wxEVT_RIGHT_DOWN);
+    EXPECT_EQ(dlg->popups, 5);
+    SendMouse(Child(DetailDlg::ID_CLOSEBUTTON), wxEVT_RIGHT_DOWN);
+    EXPECT_EQ(dlg->popups, 5);
+}
+
+TEST_F(DetailDlgTest, LeftClickOnAValueOpensItsEditorWithNoSelection)
+{
+    Make().SetupFields();
+    dlg->SetRecord(1);
+    dlg->Show();
+    PumpEvents();
+    Grid().SelectBlock(0, 0, 2, 0);
+    SendGrid(wxEVT_GRID_CELL_LEFT_CLICK, 2, 0);
+    EXPECT_EQ(Grid().GetGridCursorRow(), 2);
+    EXPECT_TRUE(Grid().IsCellEditControlShown());
+    EXPECT_FALSE(Grid().IsSelection());
+    Grid().DisableCellEditControl();
+}
+
+TEST_F(DetailDlgTest, MouseEnteringTheMarginFocusesTheGrid)
+{
+    Make().SetupFields();
+    dlg->Show();
+    PumpEvents();
+    Child(DetailDlg::ID_CLOSEBUTTON)->SetFocus();
+    SendMouse(dlg, wxEVT_ENTER_WINDOW);
+    PumpEvents();
+    EXPECT_TRUE(wxWindow::FindFocus() == &Grid() || Grid().IsDescendant(wxWindow::FindFocus()));
+}
+
+class DetailDlgPageTest : public DetailDlgTest
+{
+protected:
+    TempDir dir;
+    void SetUp() override
+    {
+        DetailDlgTest::SetUp();
+        settings.PdfFileRootDir = dir / "CDROM/";
+        settings.PageViewer = dir / "my viewer";
+        settings.PageViewerParam = "/A page=%page% %pdf%";
+        dir.WriteBytes("my viewer", "#!/bin/sh\n");
+        FillStore(7, 3);
+        SetIssue(1, "2005", "3", "17");
+        Make().SetupFields();
+    }
+    void SetIssue(int rec, const wxString& year, const wxString& month, const wxString& page)
+    {
+        store->SetField(rec, 0, year);
+        store->SetField(rec, 1, month);
+        store->SetField(rec, RecordStore::PageField, page);
+    }
+};
+
+TEST_F(DetailDlgPageTest, StartsTheViewerWithTheArgumentVector)
+{
+    dir.WriteBytes("CDROM/2005/kelmo_pdf/200503.pdf", "%PDF");
+    dlg->OpenPage(1);
+    EXPECT_TRUE(seams.desktop->started.empty()) << "nothing before a record has been shown";
+
+    dlg->SetRecord(1);
+    dlg->OpenPage(1);
+    ASSERT_EQ(seams.desktop->started.size(), 1u);
+    EXPECT_EQ(seams.desktop->started[0],
+              (std::vector<wxString>{dir / "my viewer", "/A", "page=17",
+                                     wxFileName(dir / "CDROM/2005/kelmo_pdf/200503.pdf").GetFullPath()}));
+    EXPECT_TRUE(seams.prompter->messages.empty());
+}
+
+TEST_F(DetailDlgPageTest, PathsThatOpenNothingOrExplainWhy)
+{
+    dlg->SetRecord(1);
+    struct Case
+    {
+        const char* name;
+        const char* year;
+        const char* page;
+        bool pdfPresent, viewerPresent;
+        const char* caption; // nullptr: no message
+    } cases[] = {
+        {"empty page field", "2005", "", false, true, nullptr},
+        {"supplement", "2005", "-1", true, true, nullptr},
+        {"supplement, viewer missing", "2005", "-1", true, false, "ページビューワが見つかりません"},
+        {"viewer missing", "2005", "17", true, false, "ページビューワが見つかりません"},
+        {"pdf missing, 2005", "2005", "17", false, true, "ファイルが見つかりません"},
+        {"pdf missing, 1998", "1998", "17", false, true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        seams.prompter->messages.clear();
+        SetIssue(2, c.year, "3", c.page);
+        const wxString pdf = wxString(c.year) + "/KM" + c.year + "03.pdf";
+        if (c.pdfPresent)
+            dir.WriteBytes("CDROM/" + pdf, "%PDF");
+        settings.PageViewer = c.viewerPresent ? dir / "my viewer" : dir / "no viewer";
+        dlg->OpenPage(2);
+        if (c.pdfPresent)
+            wxRemoveFile(dir / ("CDROM/" + pdf));
+        EXPECT_TRUE(seams.desktop->started.empty());
+        if (!c.caption)
+        {
+            EXPECT_TRUE(seams.prompter->messages.empty());
+            continue;
+        }
+        ASSERT_EQ(seams.prompter->messages.size(), 1u);
+        EXPECT_EQ(seams.prompter->messages[0].caption, wxString::FromUTF8(c.caption));
+    }
+    // The message names the folder that was expected.
+    EXPECT_NE(seams.prompter->messages[0].text.Find(wxFileName(dir / "CDROM/2005", "").GetPath()), wxNOT_FOUND);
+}
+} // namespace
