@@ -10,6 +10,7 @@
 #include "mainwin/WindowDragger.h"
 #include "records/InitialFile.h"
 #include "records/RecordStore.h"
+#include "searchdlg/SearchDlg.h"
 
 #include <wx/settings.h>
 #include <cstdlib>
@@ -163,6 +164,12 @@ void DetailDlg::Place(bool setSize)
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
     in.displayWidth = display.x;
     in.displayHeight = display.y;
+    if (const SearchDlg* search = wxGetApp().Search)
+    {
+        const wxSize searchSize = search->GetSize();
+        in.searchWidth = searchSize.x;
+        in.searchHeight = searchSize.y;
+    }
     const wxSize computed = ComputeSize();
     in.computedWidth = computed.x;
     in.computedHeight = computed.y;
@@ -287,7 +294,7 @@ void DetailDlg::OpenPopupMenu()
 void DetailDlg::Drag(wxWindow* capturer)
 {
     DetailDlg* moved = wxGetApp().Detail ? wxGetApp().Detail : this;
-    WindowDragger::Run(moved, capturer, {moved, wxGetApp().MainWindow});
+    WindowDragger::Run(moved, capturer, {moved, wxGetApp().MainWindow, wxGetApp().Search});
 }
 
 void DetailDlg::OnGridCellLeftClick(wxGridEvent& event)
