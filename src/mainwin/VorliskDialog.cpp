@@ -4,7 +4,11 @@
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
 #include "mainwin/MainWindowPlacement.h"
+#include "output/FileOutput.h"
 #include "records/InitialFile.h"
+#include "records/RecordManager.h"
+#include "search/FindStrings.h"
+#include "searchdlg/SearchDlg.h"
 
 #include <wx/combobox.h>
 #include <wx/filename.h>
@@ -107,6 +111,7 @@ VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
     Bind(wxEVT_BUTTON, &VorliskDialog::OnFileOutput, this, ID_FILEOUT);
     Bind(wxEVT_BUTTON, &VorliskDialog::OnComplexSearch, this, ID_SEARCH);
     Bind(wxEVT_BUTTON, &VorliskDialog::OnQuit, this, ID_QUIT);
+    m_recordManager->Bind(wxEVT_ENTER_WINDOW, &VorliskDialog::OnRecordListEnter, this);
     Bind(wxEVT_INIT_DIALOG, &VorliskDialog::OnInitDialog, this);
 
     wxFont titleFont = m_applTitle->GetFont();
@@ -287,7 +292,9 @@ void VorliskDialog::CreateControls()
     m_topBand->Add(m_searchPanel, 0, wxEXPAND, 0);
     m_outerSizer->Add(m_topBand, 0, wxEXPAND, 0);
 
+    m_recordManager = new RecordManager(this, ID_RECORDLIST, wxDefaultPosition, wxDefaultSize);
     m_lowerBand = new wxBoxSizer(wxHORIZONTAL);
+    m_lowerBand->Add(m_recordManager, 1, wxEXPAND, 0);
     m_outerSizer->Add(m_lowerBand, 1, wxEXPAND, 0);
     SetSizer(m_outerSizer);
 }
@@ -357,6 +364,13 @@ void VorliskDialog::ShowBusyMessage(const wxString& caption)
 
 void VorliskDialog::OnInitDialog(wxInitDialogEvent&)
 {
+    VorliskApp& app = wxGetApp();
+    app.Search = new SearchDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    // A missing database file loads nothing and says nothing.
+    m_recordManager->LoadFile(m_databaseFilename);
+    // The list reacts to selections only once the load has begun.
+    app.GetDesktop()->Sleep(200);
+    m_recordManager->SetReady();
     ShowLogo();
 }
 
@@ -382,20 +396,64 @@ void VorliskDialog::OnSize(wxSizeEvent& event)
 
 void VorliskDialog::OnSearch(wxCommandEvent&)
 {
+    if (m_recordManager->GetHitCount() <= 0)
+    {
+        wxGetApp().GetPrompter()->ShowMessage(wxS("検索対象レコードがありません。"), SearchRefused);
+    }
+    else
+    {
+        const wxString key = m_searchKey->GetValue();
+        if (!key.empty())
+        {
+            if (m_searchKey->FindString(key, true) == wxNOT_FOUND)
+                m_searchKey->Insert(key, 0);
+            // One row: AND, the whole line, "contains"; every key must be found.
+            FindStrings conditions(1, nullptr, nullptr, nullptr, &key, false, false,
+                                   wxGetApp().Settings->SeparatorIsTabOnly);
+            if (m_recordManager->Search(conditions, false))
+            {
+                m_searchKey->ChangeValue(wxEmptyString);
+                RefreshLevelPanels();
+                HideDetail();
+            }
+            else
+            {
+                ShowBusyMessage(SearchRefused);
+            }
+        }
+    }
     m_searchKey->SetFocus();
 }
 
 void VorliskDialog::OnCancelSearch(wxCommandEvent&)
 {
+    // A refusal while the worker is busy passes in silence.
+    m_recordManager->Back();
     RefreshLevelPanels();
 }
 
 void VorliskDialog::OnComplexSearch(wxCommandEvent&)
 {
+    wxGetApp().Search->Show();
 }
 
 void VorliskDialog::OnFileOutput(wxCommandEvent&)
 {
+    FileOutput* dialog = new FileOutput(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    dialog->fileName = m_outputFilename;
+    dialog->headerLine = &m_recordManager->GetLine(0);
+    dialog->format = m_outputFormat;
+    dialog->charsPerLine = m_charsPerLine;
+    dialog->linesBetweenRecords = m_linesBetweenRecords;
+    // Changes stay for the next output, even when the run was cancelled.
+    if (dialog->ShowModal() != 0)
+    {
+        m_outputFilename = dialog->fileName;
+        m_outputFormat = dialog->format;
+        m_charsPerLine = dialog->charsPerLine;
+        m_linesBetweenRecords = dialog->linesBetweenRecords;
+    }
+    delete dialog;
 }
 
 void VorliskDialog::OnDetailEnable(wxCommandEvent&)
@@ -419,6 +477,7 @@ void VorliskDialog::OnQuit(wxCommandEvent&)
 
 void VorliskDialog::OnRecordListEnter(wxMouseEvent& event)
 {
+    m_recordManager->GetGrid()->SetFocus();
     event.Skip();
 }
 

@@ -3,6 +3,8 @@
 #include "GuiTestUtil.h"
 #include "../core/TestUtil.h"
 #include "records/InitialFile.h"
+#include "records/RecordManager.h"
+#include "searchdlg/SearchDlg.h"
 
 #include <wx/combobox.h>
 #include <wx/gauge.h>
@@ -33,7 +35,60 @@ protected:
         if (dialog)
             dialog->Destroy();
         PumpEvents();
-        wxGetApp().MainWindow = nullptr;
+        VorliskApp& app = wxGetApp();
+        app.MainWindow = nullptr;
+        app.Search = nullptr;
+        app.Detail = nullptr;
+    }
+
+    // Records i = 1..count: "2005,t<i>,著者<i % 3>".
+    void WriteDatabase(int count)
+    {
+        wxString text = wxS("発行年,タイトル,著者\r\n");
+        for (int i = 1; i <= count; ++i)
+            text += wxString::Format(wxS("2005,t%d,著者%d\r\n"), i, i % 3);
+        dir.WriteText("db.csv", text);
+        wxGetApp().Settings->DatabaseFilename = dir / "db.csv";
+    }
+
+    // Builds the window and shows it, which runs its first initialisation.
+    RecordManager* Start()
+    {
+        Make()->Show();
+        RecordManager* store = dialog->GetRecordManager();
+        WaitIdle();
+        return store;
+    }
+
+    void WaitIdle()
+    {
+        ASSERT_TRUE(PumpUntil([&] { return !dialog->GetRecordManager()->IsBusy(); }));
+        PumpEvents();
+    }
+
+    void Click(const char* name)
+    {
+        wxWindow* button = Find<wxWindow>(name);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    // Types the key text and presses the quick-search button.
+    void QuickSearch(const wxString& key)
+    {
+        Key()->SetValue(key);
+        Click("ID_SEARCHBUTTON");
+    }
+
+    wxComboBox* Key() { return Find<wxComboBox>("ID_SEARCHKEY"); }
+
+    std::vector<wxString> History()
+    {
+        std::vector<wxString> items;
+        for (unsigned i = 0; i < Key()->GetCount(); ++i)
+            items.push_back(Key()->GetString(i));
+        return items;
     }
 
     VorliskDialog* Make()
@@ -177,4 +232,140 @@ TEST_F(MainWindowTest, LogoIsSqueezedIntoTheFreeWidthOnly)
             EXPECT_EQ(logo->GetBitmap().GetSize(), wxSize(c.width, 40));
         }
     }
+}
+
+TEST_F(MainWindowTest, FirstInitialisationCreatesTheHiddenWindowsAndLoads)
+{
+    WriteDatabase(30);
+    RecordManager* store = Start();
+    VorliskApp& app = wxGetApp();
+    ASSERT_NE(app.Search, nullptr);
+    EXPECT_EQ(app.Search->GetParent(), dialog);
+    EXPECT_FALSE(app.Search->IsShown());
+    EXPECT_TRUE(store->IsReady());
+    EXPECT_EQ(store->GetRecordCount(), 30);
+    EXPECT_EQ(Find<wxTextCtrl>("ID_TEXTCTRL1")->GetValue(), "30");
+    EXPECT_EQ(Find<wxTextCtrl>("ID_NUMSERCHED")->GetValue(), "30");
+    EXPECT_TRUE(seams.prompter->messages.empty());
+}
+
+TEST_F(MainWindowTest, QuickSearchNeedsEveryKeyAndKeepsAHistory)
+{
+    WriteDatabase(30);
+    RecordManager* store = Start();
+    // t1, t10..t19 by author 1: records 1, 10, 13, 16 and 19.
+    const wxString keys[] = {wxS("t1,著者1"), wxS("t1 著者1"), wxS("t1\u3000著者1")};
+    for (const wxString& key : keys)
+    {
+        SCOPED_TRACE(key);
+        QuickSearch(key);
+        EXPECT_EQ(Key()->GetValue(), "") << "the accepted text leaves the key box";
+        WaitIdle();
+        EXPECT_EQ(store->GetLevel(), 1);
+        EXPECT_EQ(store->GetHitCount(), 5);
+        EXPECT_EQ(Find<wxTextCtrl>("ID_NUMSERCHED")->GetValue(), "5");
+        Click("ID_CANCELSEARCH");
+        WaitIdle();
+        EXPECT_EQ(store->GetLevel(), 0);
+        EXPECT_EQ(Find<wxTextCtrl>("ID_NUMSERCHED")->GetValue(), "30");
+    }
+    EXPECT_EQ(History(), std::vector<wxString>({keys[2], keys[1], keys[0]})) << "newest first";
+
+    QuickSearch(keys[0]);
+    WaitIdle();
+    EXPECT_EQ(History(), std::vector<wxString>({keys[2], keys[1], keys[0]})) << "a known text keeps its place";
+    QuickSearch(wxS("T1,著者1"));
+    WaitIdle();
+    EXPECT_EQ(History().size(), 4u) << "letter case counts";
+    EXPECT_EQ(History()[0], wxS("T1,著者1"));
+    EXPECT_TRUE(seams.prompter->messages.empty());
+}
+
+TEST_F(MainWindowTest, EmptyKeyOnlyReturnsTheFocus)
+{
+    WriteDatabase(3);
+    RecordManager* store = Start();
+    QuickSearch(wxEmptyString);
+    EXPECT_FALSE(store->IsBusy());
+    EXPECT_EQ(store->GetLevel(), 0);
+    EXPECT_TRUE(History().empty());
+    EXPECT_TRUE(seams.prompter->messages.empty());
+}
+
+TEST_F(MainWindowTest, NothingToSearchIsRefusedWithoutAHistoryEntry)
+{
+    auto expectRefused = [&](const std::vector<wxString>& history) {
+        seams.prompter->messages.clear();
+        QuickSearch("t1");
+        ASSERT_EQ(seams.prompter->messages.size(), 1u);
+        EXPECT_EQ(seams.prompter->messages[0].text, wxS("検索対象レコードがありません。"));
+        EXPECT_EQ(seams.prompter->messages[0].caption, wxS("検索の要求は、拒否されました。"));
+        EXPECT_EQ(Key()->GetValue(), "t1");
+        EXPECT_EQ(History(), history);
+        EXPECT_FALSE(dialog->GetRecordManager()->IsBusy());
+    };
+    {
+        SCOPED_TRACE("nothing loaded");
+        wxGetApp().Settings->DatabaseFilename = dir / "missing.csv";
+        Start();
+        expectRefused({});
+        dialog->Destroy();
+        PumpEvents();
+    }
+    {
+        SCOPED_TRACE("a search without hits");
+        WriteDatabase(30);
+        RecordManager* store = Start();
+        QuickSearch("nothing");
+        WaitIdle();
+        EXPECT_EQ(store->GetLevel(), 1);
+        EXPECT_EQ(store->GetHitCount(), 0);
+        EXPECT_EQ(store->GetGrid()->GetNumberRows(), 0);
+        EXPECT_EQ(Find<wxTextCtrl>("ID_NUMSERCHED")->GetValue(), "0");
+        expectRefused({"nothing"});
+    }
+}
+
+TEST_F(MainWindowTest, BusyStoreRefusesTheQuickSearchButNotSilentlyTheBack)
+{
+    WriteDatabase(30);
+    RecordManager* store = Start();
+    QuickSearch("t1");
+    // The search's window steps wait for the GUI thread, which has not run yet.
+    ASSERT_TRUE(store->IsBusy());
+    QuickSearch("t2");
+    ASSERT_EQ(seams.prompter->messages.size(), 1u);
+    EXPECT_EQ(seams.prompter->messages[0].text, wxS("いま、別の作業を実行中です。ちょっとだけまってね。"));
+    EXPECT_EQ(seams.prompter->messages[0].caption, wxS("検索の要求は、拒否されました。"));
+    EXPECT_EQ(Key()->GetValue(), "t2") << "the refused text stays in the key box";
+    EXPECT_EQ(History(), std::vector<wxString>({"t2", "t1"}));
+
+    Click("ID_CANCELSEARCH");
+    EXPECT_EQ(seams.prompter->messages.size(), 1u) << "the back button passes a refusal over";
+    WaitIdle();
+    EXPECT_EQ(store->GetLevel(), 1);
+    EXPECT_EQ(store->GetHitCount(), 11);
+}
+
+TEST_F(MainWindowTest, BackGoesOneLevelAndNothingAtTheBottom)
+{
+    WriteDatabase(30);
+    RecordManager* store = Start();
+    QuickSearch("t1");
+    WaitIdle();
+    QuickSearch(wxS("著者1"));
+    WaitIdle();
+    EXPECT_EQ(store->GetLevel(), 2);
+    EXPECT_EQ(store->GetHitCount(), 5); // records 1, 10, 13, 16 and 19
+    Click("ID_CANCELSEARCH");
+    WaitIdle();
+    EXPECT_EQ(store->GetLevel(), 1);
+    EXPECT_EQ(Find<wxTextCtrl>("ID_NUMSERCHED")->GetValue(), "11");
+    Click("ID_CANCELSEARCH");
+    WaitIdle();
+    Click("ID_CANCELSEARCH");
+    EXPECT_FALSE(store->IsBusy()) << "back at level 0 requests nothing";
+    EXPECT_EQ(store->GetLevel(), 0);
+    EXPECT_EQ(store->GetMaxLevel(), 2);
+    EXPECT_TRUE(seams.prompter->messages.empty());
 }
