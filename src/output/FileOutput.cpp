@@ -3,6 +3,7 @@
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
+#include "mainwin/VorliskDialog.h"
 #include "output/FileSink.h"
 #include "output/OutputPath.h"
 #include "output/StringSink.h"
@@ -87,6 +88,7 @@ const wxString kSampleText = wxS(
 const wxString kWildcard = wxS("Text File (*.txt)|*.txt|CSV file (*.csv)|*.csv|All Files (*.*)|*.*");
 
 const wxString kFileNameError = wxS("ファイル名エラー");
+const wxString kOutputRefused = wxS("出力の要求は、拒否されました。");
 
 void Tell(const wxString& message, const wxString& caption)
 {
@@ -438,13 +440,13 @@ void FileOutput::OnOutput(wxCommandEvent&)
     // The level may be half changed while the worker runs a job.
     if (source.IsBusy())
     {
-        Tell(wxS("いま、別の作業を実行中です。ちょっとだけまってね。"), wxS("出力の要求は、拒否されました。"));
+        VorliskDialog::ShowBusyMessage(kOutputRefused);
         return;
     }
     const int hits = source.GetHitCount();
     if (hits < 1)
     {
-        Tell(wxS("出力対象レコードがありません。"), wxS("出力の要求は、拒否されました。"));
+        Tell(wxS("出力対象レコードがありません。"), kOutputRefused);
         return;
     }
     if (path.GetName().empty())

@@ -519,4 +519,9 @@ TEST(FileOutputDialog, CancelKeepsTheChangedValuesAndWritesNothing)
     EXPECT_EQ(d.dialog.fileName, dir / "second.txt ");
     EXPECT_FALSE(wxFileExists(dir / "second.txt"));
     EXPECT_FALSE(wxFileExists(dir / "second.txt "));
+
+    // The close box ends the run as キャンセル does.
+    OutputDialog closed(Table(2, 3));
+    closed.Init();
+    EXPECT_EQ(closed.Run([&] { closed.dialog.Close(); }), wxID_CANCEL);
 }
