@@ -6,7 +6,9 @@
 #include "mainwin/VorliskDialog.h"
 #include "output/FileSink.h"
 #include "output/OutputPath.h"
+#include "output/StoreOutputSource.h"
 #include "output/StringSink.h"
+#include "records/RecordManager.h"
 
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
@@ -135,6 +137,9 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     : format(4), charsPerLine(50), linesBetweenRecords(2), headerLine(nullptr)
 {
     InitFileOutputStatics();
+    VorliskDialog* main = wxGetApp().MainWindow;
+    RecordManager* records = main ? main->GetRecordManager() : nullptr;
+    m_ownSource.reset(new StoreOutputSource(records ? &records->GetStore() : nullptr));
     Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER, wxS("wxID_ANY"));
 

@@ -1,0 +1,21 @@
+#pragma once
+#include "output/OutputSource.h"
+
+class RecordStore;
+
+// The output's view of the record store: its current level and its records.
+// Without a store there is nothing to write.
+class StoreOutputSource : public OutputSource
+{
+public:
+    explicit StoreOutputSource(const RecordStore* store) : m_store(store) {}
+
+    bool IsBusy() const override;
+    int GetFieldCount() const override;
+    int GetHitCount() const override;
+    int GetHit(int pos) const override;
+    const wxString& GetField(int rec, int field) const override;
+
+private:
+    const RecordStore* m_store;
+};
