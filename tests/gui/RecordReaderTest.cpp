@@ -1,0 +1,141 @@
+#include "app/Gui.h"
+#include "records/GuiHandOver.h"
+#include "records/JobView.h"
+#include "records/RecordReader.h"
+#include "records/RecordStore.h"
+#include "GuiTestUtil.h"
+#include "../core/TestUtil.h"
+#include "search/FindStrings.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+TEST(GuiHandOver, StepsRunOnTheGuiThreadInOrderWhileTheWorkerWaits)
+{
+    std::atomic<bool> exiting{false};
+    GuiHandOver handOver(wxTheApp, exiting);
+    std::vector<int> done;
+    bool allOnGuiThread = true;
+    bool allSeenAtReturn = true;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i)
+        {
+            bool ran = handOver.Run([&, i] {
+                allOnGuiThread = allOnGuiThread && wxThread::IsMain();
+                done.push_back(i);
+            });
+            // The step has been carried out when Run returns.
+            allSeenAtReturn = allSeenAtReturn && ran && static_cast<int>(done.size()) == i + 1;
+        }
+        finished = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return finished.load(); }));
+    worker.join();
+    EXPECT_TRUE(allOnGuiThread);
+    EXPECT_TRUE(allSeenAtReturn);
+    ASSERT_EQ(done.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(done[i], i);
+}
+
+TEST(GuiHandOver, ClosingOrExitingEndsTheWaitAndDropsTheStep)
+{
+    for (bool byExiting : {false, true})
+    {
+        std::atomic<bool> exiting{false};
+        bool stepRan = false;
+        std::atomic<int> result{-1};
+        {
+            GuiHandOver handOver(wxTheApp, exiting);
+            std::thread worker([&] { result = handOver.Run([&] { stepRan = true; }) ? 1 : 0; });
+            // The GUI thread does not listen; the worker waits until the program closes.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            EXPECT_EQ(result, -1);
+            if (byExiting)
+                exiting = true;
+            else
+                handOver.Close();
+            worker.join();
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(handOver.IsClosing());
+            EXPECT_FALSE(handOver.Run([&] { stepRan = true; })) << "no step after the close";
+        }
+        PumpEvents(); // the queued step finds the hand-over closed and does nothing
+        EXPECT_FALSE(stepRan);
+    }
+}
+
+namespace
+{
+// A view whose steps do nothing, except that the first column step can be
+// held until the test releases it.
+struct HeldView : JobView
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool hold = true;
+    bool holding = false;
+    std::atomic<bool> closing{false};
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        hold = false;
+        cv.notify_all();
+    }
+    bool IsClosing() override { return closing; }
+    void SetRowLabelWidth(int) override {}
+    void DeleteRows() override {}
+    void ShowColumn(int, int) override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        holding = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return !hold; });
+    }
+    void ShowRow(int) override {}
+    bool IsRowVisible(int) override { return false; }
+    bool IsBatching() override { return false; }
+    void BeginBatch() override {}
+    void EndBatch() override {}
+    void ForceRefresh() override {}
+    void SelectRow(int) override {}
+    void SetupFields() override {}
+    void SetGaugeRange(int) override {}
+    void SetGaugeValue(int) override {}
+    void ShowRecordCount(int) override {}
+    void ShowHitCount(int) override {}
+};
+} // namespace
+
+TEST(RecordReader, OneRequestOfEachKindAtATimeAndTheLoopEndsWhenClosing)
+{
+    TempDir dir;
+    dir.WriteText("db.csv", "a,b\n1,2\n3,4\n");
+    RecordStore store;
+    HeldView view;
+    RecordReader reader(store, view);
+    ASSERT_TRUE(reader.IsStarted());
+    ASSERT_TRUE(reader.RequestLoad(dir / "db.csv"));
+    EXPECT_TRUE(store.IsBusy());
+    {
+        std::unique_lock<std::mutex> lock(view.mutex);
+        view.cv.wait(lock, [&] { return view.holding; });
+    }
+    EXPECT_FALSE(reader.RequestLoad(dir / "db.csv")) << "a load is running";
+    EXPECT_TRUE(reader.RequestRedisplay());
+    EXPECT_FALSE(reader.RequestRedisplay()) << "a redisplay is pending";
+    view.Release();
+    EXPECT_TRUE(PumpUntil([&] { return !store.IsBusy(); }));
+    EXPECT_EQ(store.GetRecordCount(), 2);
+    EXPECT_EQ(store.GetField(2, 1), "4");
+
+    view.closing = true;
+    reader.Wait(wxTHREAD_WAIT_BLOCK);
+    EXPECT_FALSE(reader.IsRunning());
+}
