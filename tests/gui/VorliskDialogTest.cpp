@@ -145,6 +145,8 @@ TEST_F(MainWindowTest, ConstructionTakesCaptionSwitchesAndPlacementFromTheSettin
     EXPECT_GE(r.width, 800);
     EXPECT_LE(r.width, 1280);
     EXPECT_EQ(dialog->GetMinSize(), wxSize(400, 240));
+    dialog->SetSize(400, 240);
+    EXPECT_EQ(dialog->GetSize(), wxSize(400, 240)) << "the user may shrink it below the start size";
 
     EXPECT_EQ(Find<wxTextCtrl>("ID_TEXTCTRL1")->GetValue(), "");
     EXPECT_EQ(Find<wxTextCtrl>("ID_NUMSERCHED")->GetValue(), "");
