@@ -81,7 +81,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_grid->SetDefaultCellFont(m_grid->GetFont());
     m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
     list->Add(m_grid, 1, wxALL | wxEXPAND, 0);
-    outer->Add(list, 1, wxALL | wxEXPAND, 2);
+    outer->Add(list, 1, wxALL | wxEXPAND, Margin);
     SetSizer(outer);
     outer->Fit(this);
     outer->SetSizeHints(this);
@@ -153,8 +153,7 @@ void DetailDlg::OnSize(wxSizeEvent& event)
     event.Skip();
     if (!m_grid)
         return;
-    m_grid->SetColSize(0, GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) -
-                              wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_X, this) - 10);
+    m_grid->SetColSize(0, GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - MinWindowWidth() - 10);
     Place(m_autoResize);
 }
 
@@ -207,9 +206,29 @@ wxSize DetailDlg::ComputeSize()
     if (!m_autoRowSize)
         m_grid->Refresh(true);
     height += m_closeButton->GetSize().y;
-    height += m_autoResize ? wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_Y, this) - 6
+    height += m_autoResize ? MinWindowHeight() - 6
                            : wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this) - 10;
     return wxSize(GetSize().x, height);
+}
+
+// GTK reports no minimum window size (-1). What the formulas take it for on
+// this caption-less window is then measured: the width beside the value
+// column and the height around the rows and the title row.
+int DetailDlg::MinWindowWidth() const
+{
+    const int metric = wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_X, this);
+    if (metric >= 0)
+        return metric;
+    return GetSize().x - GetClientSize().x + 2 * Margin + m_grid->GetSize().x - m_grid->GetClientSize().x +
+           m_grid->GetRowLabelSize();
+}
+
+int DetailDlg::MinWindowHeight() const
+{
+    const int metric = wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_Y, this);
+    if (metric >= 0)
+        return metric;
+    return GetSize().y - GetClientSize().y + 2 * Margin + m_grid->GetSize().y - m_grid->GetClientSize().y + 6;
 }
 
 void DetailDlg::ApplySwitches()

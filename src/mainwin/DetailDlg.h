@@ -62,9 +62,16 @@ private:
 
     void Drag(wxWindow* capturer);
     void ApplySwitches();
+    int MinWindowWidth() const;
+    int MinWindowHeight() const;
     const RecordStore* Records() const;
     int FieldCount() const;
     wxString FieldText(int rec, int f) const;
+
+    enum
+    {
+        Margin = 2 // the window's background around the grid
+    };
 
     bool m_placed = false;
     int m_currentRecord = -1;

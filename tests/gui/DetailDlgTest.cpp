@@ -71,6 +71,14 @@ protected:
     }
 
     wxGrid& Grid() { return *dlg->GetGrid(); }
+    void ExpectGridInsideWindow()
+    {
+        const wxRect grid = Grid().GetRect();
+        EXPECT_LE(grid.GetRight(), dlg->GetClientSize().x - 1) << "grid wider than the window";
+        EXPECT_LE(grid.GetBottom(), dlg->GetClientSize().y - 1) << "grid taller than the window";
+        EXPECT_LE(Grid().GetRowLabelSize() + Grid().GetColSize(0), Grid().GetClientSize().x);
+        EXPECT_GT(Grid().GetRowLabelSize() + Grid().GetColSize(0), Grid().GetClientSize().x - 40);
+    }
     wxWindow* Child(long id) { return dlg->FindWindow(id); }
 
     void SendGrid(wxEventType type, int row, int col)
@@ -224,11 +232,23 @@ TEST_F(DetailDlgTest, AutomaticWindowHeightFollowsTheRows)
     EXPECT_GT(dlg->GetSize().y, shortSize.y);
     EXPECT_EQ(dlg->GetSize().y, dlg->ComputeSize().y);
     EXPECT_EQ(dlg->GetSize().x, shortSize.x);
+    dlg->Show();
+    PumpEvents();
+    // Every row and the whole value column are in view.
+    ExpectGridInsideWindow();
+    int rows = 0;
+    for (int i = 0; i < Grid().GetNumberRows(); ++i)
+        rows += Grid().GetRowSize(i);
+    EXPECT_LE(rows, Grid().GetClientSize().y);
 
+    // Off: the window keeps its height and the grid scrolls inside it.
     dlg->SetAutoResize(false);
-    const int kept = dlg->GetSize().y;
     dlg->SetRecord(2);
-    EXPECT_EQ(dlg->GetSize().y, kept);
+    dlg->SetSize(dlg->GetSize().x, 120);
+    dlg->SetRecord(1);
+    PumpEvents();
+    EXPECT_EQ(dlg->GetSize().y, 120);
+    ExpectGridInsideWindow();
 }
 
 TEST_F(DetailDlgTest, FirstShowingPlacesTheWindowOnceAndLaterShowingsKeepIt)
