@@ -9,11 +9,11 @@
 #include "mainwin/VorliskDialog.h"
 #include "mainwin/WindowDragger.h"
 #include "records/InitialFile.h"
+#include "records/RecordManager.h"
 #include "records/RecordStore.h"
 #include "searchdlg/SearchDlg.h"
 
 #include <wx/settings.h>
-#include <cstdlib>
 
 const long DetailDlg::ID_PANEL1 = wxNewId();
 const long DetailDlg::ID_DETAILTITLE = wxNewId();
@@ -28,16 +28,6 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-// The page field's number: only ASCII digits and signs count, read as strtol does.
-long PageNumber(const wxString& text)
-{
-    std::string kept;
-    for (wxUniChar c : text)
-        if ((c >= '0' && c <= '9') || c == '+' || c == '-')
-            kept += static_cast<char>(c.GetValue());
-    return std::strtol(kept.c_str(), nullptr, 10);
-}
-
 wxFont BaseFont(int points)
 {
     return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("メイリオ"),
@@ -120,7 +110,11 @@ DetailDlg::~DetailDlg() = default;
 
 const RecordStore* DetailDlg::Records() const
 {
-    return m_store;
+    if (m_store)
+        return m_store;
+    const VorliskDialog* main = wxGetApp().MainWindow;
+    const RecordManager* records = main ? main->GetRecordManager() : nullptr;
+    return records ? &records->GetStore() : nullptr;
 }
 
 int DetailDlg::FieldCount() const
@@ -296,7 +290,7 @@ void DetailDlg::OpenPage(int rec)
     request.year = FieldText(rec, 0);
     request.month = FieldText(rec, 1);
     request.page = FieldText(rec, RecordStore::PageField);
-    request.pageNumber = PageNumber(request.page);
+    request.pageNumber = RecordManager::StrToNumber(request.page);
     request.viewer = settings.PageViewer;
     request.viewerParam = settings.PageViewerParam;
     const PageOpener::Outcome outcome = PageOpener::Decide(request);

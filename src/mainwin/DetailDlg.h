@@ -39,7 +39,7 @@ public:
     bool IsPlaced() const { return m_placed; }
     wxGrid* GetGrid() const { return m_grid; }
 
-    // Where the rows are read from when no main window provides them.
+    // Reads the rows from this store instead of the main window's record list.
     void SetRecordStore(const RecordStore* store) { m_store = store; }
 
 protected:

@@ -3,7 +3,10 @@
 #include "../core/TestUtil.h"
 #include "mainwin/DetailDlg.h"
 #include "mainwin/WindowDragger.h"
+#include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
+#include "records/RecordManager.h"
+#include "searchdlg/SearchDlg.h"
 #include "records/RecordStore.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +379,41 @@ TEST_F(DetailDlgTest, MouseEnteringTheMarginFocusesTheGrid)
     SendMouse(dlg, wxEVT_ENTER_WINDOW);
     PumpEvents();
     EXPECT_TRUE(wxWindow::FindFocus() == &Grid() || Grid().IsDescendant(wxWindow::FindFocus()));
+}
+
+TEST_F(DetailDlgTest, ReadsTheMainWindowsRecordsAndTheSearchDialogsSize)
+{
+    VorliskDialog* main = new VorliskDialog(nullptr, wxID_ANY);
+    RecordStore& records = main->GetRecordManager()->GetStore();
+    records.SetFieldCount(2);
+    records.SetRecordCount(1);
+    records.SetField(0, 0, wxS("発行年"));
+    records.SetField(0, 1, wxS("月号"));
+    records.SetField(1, 0, "2005");
+    records.SetField(1, 1, "3");
+    SearchDlg* search = new SearchDlg(main);
+    wxGetApp().Search = search;
+    search->SetSize(700, 300);
+
+    dlg = new PopupCountingDetailDlg(main, wxID_ANY);
+    wxGetApp().Detail = dlg;
+    dlg->SetupFields();
+    dlg->SetRecord(1);
+    EXPECT_EQ(Grid().GetNumberRows(), 2);
+    EXPECT_EQ(Grid().GetRowLabelValue(1), wxS("月号"));
+    EXPECT_EQ(Grid().GetCellValue(0, 0), "2005");
+
+    dlg->Show();
+    PumpEvents();
+    EXPECT_EQ(search->GetSize(), wxSize(700, 300));
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(1220, 300));
+    EXPECT_EQ(dlg->GetSize().x, 700);
+
+    dlg->Destroy();
+    dlg = nullptr;
+    main->Destroy();
+    wxGetApp().Search = nullptr;
+    wxGetApp().MainWindow = nullptr;
 }
 
 class DetailDlgPageTest : public DetailDlgTest
