@@ -2,7 +2,6 @@
 #include "records/RecordManager.h"
 
 #include "app/VorliskApp.h"
-#include "mainwin/DetailDlg.h"
 #include "mainwin/VorliskDialog.h"
 #include "records/GuiHandOver.h"
 #include "records/InitialFile.h"
@@ -151,29 +150,23 @@ int RecordManager::GetSelectedRow() const
     return rows.empty() ? -1 : rows[0];
 }
 
-// The detail and main windows, reached through the hub; either may be absent.
-void RecordManager::LoadDetail(int rec)
+// The steps on the detail and main windows; they reach those windows through
+// the hub once the windows offer them.
+void RecordManager::LoadDetail(int)
 {
-    if (DetailDlg* detail = wxGetApp().Detail)
-        detail->SetRecord(rec);
 }
 
 bool RecordManager::IsDetailShown() const
 {
-    DetailDlg* detail = wxGetApp().Detail;
-    return detail && detail->IsShown();
+    return false;
 }
 
-void RecordManager::ShowDetail(bool show)
+void RecordManager::ShowDetail(bool)
 {
-    if (DetailDlg* detail = wxGetApp().Detail)
-        detail->Show(show);
 }
 
 void RecordManager::OpenDetailPage()
 {
-    if (DetailDlg* detail = wxGetApp().Detail)
-        detail->OpenPage(detail->GetCurrentRecord());
 }
 
 bool RecordManager::IsDetailAutoShow() const
@@ -190,8 +183,6 @@ bool RecordManager::IsPageAutoShow() const
 
 void RecordManager::SetupDetailFields()
 {
-    if (DetailDlg* detail = wxGetApp().Detail)
-        detail->SetupFields();
 }
 
 void RecordManager::MainSetGaugeRange(int range)

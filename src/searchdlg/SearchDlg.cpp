@@ -1,9 +1,14 @@
 #include "app/Gui.h"
 #include "searchdlg/SearchDlg.h"
 #include "app/Desktop.h"
+#include "app/Prompter.h"
 #include "app/VorliskApp.h"
+#include "mainwin/DetailDlg.h"
 #include "mainwin/VorliskDialog.h"
+#include "mainwin/WindowDragger.h"
 #include "records/InitialFile.h"
+#include "records/RecordManager.h"
+#include "search/FindStrings.h"
 #include "searchdlg/SearchPlacement.h"
 
 #include <wx/combobox.h>
@@ -346,9 +351,23 @@ void SearchDlg::BindEvents()
     Bind(wxEVT_INIT_DIALOG, &SearchDlg::OnInitDialog, this);
     Bind(wxEVT_ENTER_WINDOW, &SearchDlg::OnMouseEnter, this);
     m_panel2->Bind(wxEVT_ENTER_WINDOW, &SearchDlg::OnMouseEnter, this);
+    // Mouse presses do not travel to the parent, so each part of the title
+    // band takes its own.
+    for (wxWindow* w : {static_cast<wxWindow*>(m_panel1), static_cast<wxWindow*>(m_titleFiller1),
+                        static_cast<wxWindow*>(m_logo), static_cast<wxWindow*>(m_dialogLabel),
+                        static_cast<wxWindow*>(this)})
+        w->Bind(wxEVT_LEFT_DOWN, &SearchDlg::OnDragStart, this);
+    for (wxWindow* w : {static_cast<wxWindow*>(m_panel1), static_cast<wxWindow*>(m_titleFiller1),
+                        static_cast<wxWindow*>(m_logo), static_cast<wxWindow*>(this)})
+        w->Bind(wxEVT_RIGHT_DOWN, &SearchDlg::OnRightDown, this);
     m_closeButton->Bind(wxEVT_BUTTON, &SearchDlg::OnCloseButton, this);
+    m_search->Bind(wxEVT_BUTTON, &SearchDlg::OnSearch, this);
+    m_searchCancel->Bind(wxEVT_BUTTON, &SearchDlg::OnBack, this);
+    m_clearCond->Bind(wxEVT_BUTTON, &SearchDlg::OnShowAll, this);
     for (int i = 1; i < Rows; ++i)
         m_andOr[i]->Bind(wxEVT_CHOICE, &SearchDlg::OnAndOrSelected, this);
+    for (wxPanel* panel : m_levelPanels)
+        panel->Bind(wxEVT_LEFT_DOWN, &SearchDlg::OnLevelPanelClick, this);
 }
 
 void SearchDlg::SetUpLogo()
@@ -390,17 +409,47 @@ void SearchDlg::OnInitDialog(wxInitDialogEvent&)
         SetSize(wxSize(r.width, r.height));
         m_placed = true;
     }
+    UpdateLevelPanels();
     if (!m_listsFilled)
+        FillTargetLists();
+}
+
+void SearchDlg::FillTargetLists()
+{
+    // Once only, whatever the store holds by then: a database read later
+    // leaves the lists at the blank and the whole-line entries.
+    const RecordManager& records = *wxGetApp().MainWindow->GetRecordManager();
+    wxArrayString names;
+    names.Add(wxString());
+    names.Add(wxS("全項目"));
+    for (int f = 0; f < records.GetFieldCount(); ++f)
+        names.Add(records.GetField(0, f));
+    for (wxChoice* targets : m_keyName)
     {
-        for (wxChoice* targets : m_keyName)
-        {
-            targets->Clear();
-            targets->Append(wxString());
-            targets->Append(wxS("全項目"));
-        }
-        m_listsFilled = true;
-        UpdateRows(true);
+        targets->Clear();
+        targets->Append(names);
     }
+    m_listsFilled = true;
+    UpdateRows(true);
+}
+
+void SearchDlg::UpdateLevelPanels()
+{
+    const RecordManager& records = *wxGetApp().MainWindow->GetRecordManager();
+    const int level = records.GetLevel();
+    const int maxLevel = records.GetMaxLevel();
+    // The deepest panel is never coloured: no search reaches it.
+    for (int n = 1; n < LevelPanels; ++n)
+    {
+        // The framework's "LIGHT GREY"; GTK would read that name as 211, 211, 211.
+        wxColour colour(192, 192, 192);
+        if (n <= level)
+            colour = wxColour(0, 0, 0);
+        else if (n <= maxLevel)
+            colour = wxColour(0, 255, 0);
+        m_levelPanels[n - 1]->SetBackgroundColour(colour);
+    }
+    Refresh(true);
 }
 
 void SearchDlg::UpdateRows(bool reset)
@@ -431,6 +480,125 @@ void SearchDlg::UpdateRows(bool reset)
 void SearchDlg::OnAndOrSelected(wxCommandEvent&)
 {
     UpdateRows(false);
+}
+
+namespace
+{
+// Trailing white space as the C library knows it; the ideographic space is
+// part of a key.
+wxString TrimTrailingBlanks(const wxString& text)
+{
+    size_t end = text.length();
+    while (end > 0 && wxString(" \t\n\v\f\r").Find(text[end - 1]) != wxNOT_FOUND)
+        --end;
+    return text.Left(end);
+}
+} // namespace
+
+void SearchDlg::OnSearch(wxCommandEvent&)
+{
+    RecordManager& records = *wxGetApp().MainWindow->GetRecordManager();
+    if (records.GetHitCount() < 1)
+    {
+        wxGetApp().GetPrompter()->ShowMessage(wxS("検索対象レコードがありません。"), VorliskDialog::SearchRefused);
+        return;
+    }
+
+    unsigned char links[Rows] = {};
+    int targets[Rows] = {};
+    int comparisons[Rows] = {};
+    wxString keys[Rows];
+    int n = 0;
+    // A switched-off row still takes part when it has a target and a key.
+    for (int i = 0; i < Rows; ++i)
+    {
+        const wxString text = m_key[i]->GetValue();
+        const wxString trimmed = TrimTrailingBlanks(text);
+        if (m_keyName[i]->GetSelection() > 0 && !trimmed.empty())
+        {
+            links[n] = m_andOr[i]->GetSelection() == 1 ? FindStrings::And : FindStrings::Or;
+            targets[n] = m_keyName[i]->GetSelection() - 1;
+            comparisons[n] = m_compCond[i]->GetSelection();
+            keys[n] = text;
+            if (m_key[i]->FindString(trimmed, true) == wxNOT_FOUND)
+                m_key[i]->Insert(trimmed, 0);
+            ++n;
+        }
+        m_key[i]->SetValue(wxString());
+    }
+    FindStrings conditions(n, links, targets, comparisons, keys, m_ignoreCase->GetValue(), m_orSearch->GetValue(),
+                           wxGetApp().Settings->SeparatorIsTabOnly);
+    if (n == 0)
+        return;
+
+    if (!records.Search(conditions, m_exclude->GetValue()))
+    {
+        VorliskDialog::ShowBusyMessage(VorliskDialog::SearchRefused);
+        return;
+    }
+    for (int i = 1; i < Rows; ++i)
+        m_andOr[i]->SetSelection(0);
+    UpdateRows(false);
+    UpdateLevelPanels();
+    HideDetail();
+}
+
+void SearchDlg::OnBack(wxCommandEvent&)
+{
+    if (wxGetApp().MainWindow->GetRecordManager()->Back())
+        UpdateLevelPanels();
+    else
+        VorliskDialog::ShowBusyMessage(VorliskDialog::BackRefused);
+}
+
+void SearchDlg::OnShowAll(wxCommandEvent&)
+{
+    if (wxGetApp().MainWindow->GetRecordManager()->ShowAll())
+        UpdateLevelPanels();
+    else
+        VorliskDialog::ShowBusyMessage(VorliskDialog::ShowAllRefused);
+}
+
+void SearchDlg::OnLevelPanelClick(wxMouseEvent& event)
+{
+    RecordManager& records = *wxGetApp().MainWindow->GetRecordManager();
+    int n = 0;
+    for (int i = 0; i < LevelPanels; ++i)
+        if (event.GetEventObject() == m_levelPanels[i])
+            n = i + 1;
+    // Grey panels and the deepest one lie beyond every level kept.
+    if (n == 0 || n > records.GetMaxLevel())
+        return;
+    if (!records.GoToLevel(n))
+    {
+        VorliskDialog::ShowBusyMessage(VorliskDialog::GoToLevelRefused);
+        return;
+    }
+    UpdateLevelPanels();
+    HideDetail();
+}
+
+void SearchDlg::OnDragStart(wxMouseEvent& event)
+{
+    // The pressed part of the title band holds the mouse; the dialog moves.
+    wxWindow* pressed = static_cast<wxWindow*>(event.GetEventObject());
+    WindowDragger::Run(this, pressed ? pressed : this, {wxGetApp().MainWindow, wxGetApp().Detail, this});
+}
+
+void SearchDlg::OnRightDown(wxMouseEvent& event)
+{
+    wxWindow* pressed = static_cast<wxWindow*>(event.GetEventObject());
+    ShowPopupMenu(pressed ? pressed : this);
+}
+
+void SearchDlg::ShowPopupMenu(wxWindow*)
+{
+}
+
+void SearchDlg::HideDetail()
+{
+    if (wxGetApp().Detail)
+        wxGetApp().Detail->Show(false);
 }
 
 void SearchDlg::OnCloseButton(wxCommandEvent&)

@@ -36,6 +36,9 @@ public:
     // the switched-off rows also get their default choices.
     void UpdateRows(bool reset);
 
+    // Colours level panels 1 to 19 from the record store's current and maximum level.
+    void UpdateLevelPanels();
+
     static const long ID_PANEL1;
     static const long ID_LOGO;
     static const long ID_TITLEFILLER1;
@@ -112,8 +115,18 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnInitDialog(wxInitDialogEvent& event);
     void OnAndOrSelected(wxCommandEvent& event);
+    void OnSearch(wxCommandEvent& event);
+    void OnBack(wxCommandEvent& event);
+    void OnShowAll(wxCommandEvent& event);
+    void OnLevelPanelClick(wxMouseEvent& event);
+    void OnDragStart(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
     void OnCloseButton(wxCommandEvent& event);
     void OnMouseEnter(wxMouseEvent& event);
+
+    void FillTargetLists();
+    void HideDetail();
+    void ShowPopupMenu(wxWindow* window);
 
     bool m_placed = false;
 

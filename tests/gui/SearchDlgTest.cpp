@@ -2,8 +2,11 @@
 #include "searchdlg/SearchDlg.h"
 #include "GuiTestUtil.h"
 #include "../core/TestUtil.h"
+#include "mainwin/DetailDlg.h"
 #include "mainwin/VorliskDialog.h"
+#include "mainwin/WindowDragger.h"
 #include "records/InitialFile.h"
+#include "records/RecordManager.h"
 
 #include <wx/combobox.h>
 #include <wx/file.h>
@@ -12,6 +15,8 @@
 #include <wx/tooltip.h>
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <tuple>
 
 namespace
 {
@@ -29,6 +34,8 @@ protected:
 
     void TearDown() override
     {
+        WindowDragger::SetMouseSource(nullptr);
+        wxGetApp().Detail = nullptr;
         if (main)
             main->Destroy();
         PumpEvents();
@@ -328,4 +335,349 @@ TEST_F(SearchDlgTest, RowsFollowTheAndOrChain)
     dlg->UpdateRows(true);
     EXPECT_EQ(Get<wxChoice>(dlg, SearchDlg::ID_ANDOR2)->GetSelection(), 0);
     EXPECT_EQ(Get<wxChoice>(dlg, SearchDlg::ID_SKEYNAME3)->GetSelection(), 1);
+}
+
+namespace
+{
+// The dialog over a small loaded database; the record store is the main
+// window's own.
+class SearchDlgSearchTest : public SearchDlgTest
+{
+protected:
+    void SetUp() override
+    {
+        SearchDlgTest::SetUp();
+        dlg = Make();
+        dir.WriteText("db.csv", wxS("発行年,月号,タイトル,著者\r\n"
+                                    "2001,1,Alpha,山田\r\n"
+                                    "2002,2,beta,佐藤\r\n"
+                                    "2003,3,Gamma,山田\r\n"
+                                    "2004,4,alpha beta,鈴木\r\n"
+                                    "2005,5,Delta,佐藤\r\n"
+                                    "2006,6,ALPHA,田中\r\n"));
+        ASSERT_TRUE(Records().LoadFile(dir / "db.csv"));
+        WaitIdle();
+        Records().SetReady();
+        ShowSettled(dlg);
+    }
+
+    RecordManager& Records() { return *main->GetRecordManager(); }
+
+    void WaitIdle()
+    {
+        ASSERT_TRUE(PumpUntil([&] { return !Records().IsBusy(); }));
+        PumpEvents();
+    }
+
+    // Fills row r (1 to 6): target index, comparison index, key text.
+    void Row(int r, int target, int comparison, const wxString& key)
+    {
+        Get<wxChoice>(dlg, RowTargets()[r - 1])->SetSelection(target);
+        Get<wxChoice>(dlg, RowComparisons()[r - 1])->SetSelection(comparison);
+        Key(r)->SetValue(key);
+    }
+
+    wxComboBox* Key(int r) { return Get<wxComboBox>(dlg, RowKeys()[r - 1]); }
+
+    void Click(long id)
+    {
+        wxWindow* button = dlg->FindWindow(id);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Searches and waits for the worker; the number of hits afterwards.
+    int Search()
+    {
+        Click(SearchDlg::ID_SEARCH);
+        WaitIdle();
+        return Records().GetHitCount();
+    }
+
+    void ClickPanel(int n)
+    {
+        wxWindow* panel = dlg->FindWindow(LevelPanelId(n));
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(event);
+    }
+
+    static long LevelPanelId(int n)
+    {
+        static const long ids[] = {
+            SearchDlg::ID_NESTLEVEL1,  SearchDlg::ID_NESTLEVEL2,  SearchDlg::ID_NESTLEVEL3,
+            SearchDlg::ID_NESTLEVEL4,  SearchDlg::ID_NESTLEVEL5,  SearchDlg::ID_NESTLEVEL6,
+            SearchDlg::ID_NESTLEVEL7,  SearchDlg::ID_NESTLEVEL8,  SearchDlg::ID_NESTLEVEL9,
+            SearchDlg::ID_NESTLEVEL10, SearchDlg::ID_NESTLEVEL11, SearchDlg::ID_NESTLEVEL12,
+            SearchDlg::ID_NESTLEVEL13, SearchDlg::ID_NESTLEVEL14, SearchDlg::ID_NESTLEVEL15,
+            SearchDlg::ID_NESTLEVEL16, SearchDlg::ID_NESTLEVEL17, SearchDlg::ID_NESTLEVEL18,
+            SearchDlg::ID_NESTLEVEL19, SearchDlg::ID_NESTLEVEL20};
+        return ids[n - 1];
+    }
+
+    // The colours of panels 1 to 19 as a text: B black, G green, L light grey.
+    wxString Colours()
+    {
+        wxString text;
+        for (int n = 1; n < 20; ++n)
+        {
+            const wxColour c = dlg->FindWindow(LevelPanelId(n))->GetBackgroundColour();
+            text += c == wxColour(0, 0, 0) ? "B" : c == wxColour(0, 255, 0) ? "G" : c == wxColour(192, 192, 192) ? "L" : "?";
+        }
+        return text;
+    }
+
+    static wxArrayString History(wxComboBox* key) { return key->GetStrings(); }
+
+    SearchDlg* dlg = nullptr;
+};
+} // namespace
+
+TEST_F(SearchDlgSearchTest, TargetListsHoldTheFieldNamesOnce)
+{
+    wxChoice* targets = Get<wxChoice>(dlg, SearchDlg::ID_SKEYNAME6);
+    ASSERT_EQ(targets->GetCount(), 6u);
+    EXPECT_EQ(targets->GetString(1), wxS("全項目"));
+    EXPECT_EQ(targets->GetString(2), wxS("発行年"));
+    EXPECT_EQ(targets->GetString(5), wxS("著者"));
+}
+
+TEST_F(SearchDlgSearchTest, RowsTakePartByTargetAndKeyNotByEnabledState)
+{
+    struct Case
+    {
+        const char* what;
+        int andOr1, andOr2;           // the links as the user left them
+        int row2Target, row3Target;   // 0 blank, 1 whole line, k field k-2
+        const wchar_t* row1Key;
+        const wchar_t* row2Key;
+        const wchar_t* row3Key;
+        bool cutChain;                // ID_ANDOR1 set back to blank before searching
+        int hits;
+    } cases[] = {
+        {"row 1 alone", 0, 0, 1, 1, L"山田", L"", L"", false, 2},
+        {"rows 1 and 3, row 2 without key: joined by row 3's link (AND)", 1, 1, 1, 1, L"山田", L"", L"Gamma",
+         false, 1},
+        {"rows 1 and 3, row 2 without key: joined by row 3's link (OR)", 1, 2, 1, 1, L"山田", L"", L"田中", false,
+         3},
+        {"disabled row 3 still joins by the AND its link shows", 1, 1, 1, 5, L"200", L"", L"佐藤", true, 2},
+        {"disabled row 2 with a key joins by OR (its link is blank)", 1, 0, 1, 1, L"山田", L"鈴木", L"", true, 3},
+        {"blank target: the row is ignored", 1, 0, 0, 1, L"山田", L"鈴木", L"", false, 2},
+        {"a key of blanks only is ignored", 1, 0, 1, 1, L"山田", L"  \t", L"", false, 2},
+        {"an ideographic space is a key, not a blank", 1, 0, 1, 1, L"山田", L"　", L"", false, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Records().ShowAll());
+        WaitIdle();
+        Row(1, 1, 1, c.row1Key);
+        Select(dlg, SearchDlg::ID_ANDOR1, c.andOr1);
+        Select(dlg, SearchDlg::ID_ANDOR2, c.andOr2);
+        Row(2, c.row2Target, 1, c.row2Key);
+        Row(3, c.row3Target, 1, c.row3Key);
+        if (c.cutChain)
+            Select(dlg, SearchDlg::ID_ANDOR1, 0);
+        EXPECT_EQ(Search(), c.hits);
+        EXPECT_EQ(Records().GetLevel(), 1);
+        for (int r = 1; r <= 6; ++r)
+            EXPECT_EQ(Key(r)->GetValue(), "") << r;
+        // After the search only row 1 is on and every link is blank.
+        for (int l = 0; l < 5; ++l)
+            EXPECT_EQ(Get<wxChoice>(dlg, Links()[l])->GetSelection(), 0);
+        EXPECT_FALSE(Key(2)->IsThisEnabled());
+        EXPECT_FALSE(dlg->FindWindow(SearchDlg::ID_ANDOR2)->IsThisEnabled());
+    }
+    EXPECT_TRUE(seams.prompter->messages.empty());
+    EXPECT_EQ(History(Key(2)).size(), 2u) << "the ideographic space and the key of row 2";
+}
+
+TEST_F(SearchDlgSearchTest, NothingUsableSearchesNothingButClearsTheKeys)
+{
+    Row(1, 0, 1, wxS("山田"));
+    Row(2, 1, 1, wxS("   "));
+    Click(SearchDlg::ID_SEARCH);
+    EXPECT_FALSE(Records().IsBusy());
+    EXPECT_EQ(Records().GetLevel(), 0);
+    EXPECT_EQ(Key(1)->GetValue(), "");
+    EXPECT_EQ(Key(2)->GetValue(), "");
+    EXPECT_EQ(Key(1)->GetCount(), 0u);
+    EXPECT_EQ(Key(2)->GetCount(), 0u);
+    EXPECT_TRUE(seams.prompter->messages.empty());
+}
+
+TEST_F(SearchDlgSearchTest, HistoryKeepsFirstPlaceTrimmedAndCaseExact)
+{
+    for (const wchar_t* key : {L"alpha ", L"beta", L"alpha", L"ALPHA", L"beta"})
+    {
+        ASSERT_TRUE(Records().ShowAll());
+        WaitIdle();
+        Row(1, 1, 1, key);
+        Search();
+    }
+    wxArrayString history = History(Key(1));
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[0], "ALPHA");
+    EXPECT_EQ(history[1], "beta");
+    EXPECT_EQ(history[2], "alpha");
+}
+
+TEST_F(SearchDlgSearchTest, SwitchesReachTheConditions)
+{
+    struct Case
+    {
+        const char* what;
+        bool orSearch, ignoreCase, exclude;
+        const wchar_t* key;
+        int hits;
+    } cases[] = {
+        {"all keys must be found", false, false, false, L"alpha beta", 1},
+        {"OR search: any key", true, false, false, L"alpha Delta", 2},
+        {"ignore case", false, true, false, L"alpha", 3},
+        {"exclude the matches", false, false, true, L"山田", 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Records().ShowAll());
+        WaitIdle();
+        Get<wxCheckBox>(dlg, SearchDlg::ID_ORSEARCH)->SetValue(c.orSearch);
+        Get<wxCheckBox>(dlg, SearchDlg::ID_IGNORECASE)->SetValue(c.ignoreCase);
+        Get<wxCheckBox>(dlg, SearchDlg::ID_Exclude)->SetValue(c.exclude);
+        Row(1, 1, 1, c.key);
+        EXPECT_EQ(Search(), c.hits);
+        // The program never changes the switches.
+        EXPECT_EQ(Get<wxCheckBox>(dlg, SearchDlg::ID_Exclude)->GetValue(), c.exclude);
+    }
+}
+
+TEST_F(SearchDlgSearchTest, LevelPanelsColourAndJump)
+{
+    EXPECT_EQ(Colours(), wxString('L', 19));
+    for (int i = 0; i < 5; ++i)
+    {
+        Row(1, 1, 1, "200");
+        Search();
+    }
+    EXPECT_EQ(Colours(), wxString('B', 5) + wxString('L', 14));
+    Click(SearchDlg::ID_SEARCHCANCEL);
+    WaitIdle();
+    Click(SearchDlg::ID_SEARCHCANCEL);
+    WaitIdle();
+    EXPECT_EQ(Records().GetLevel(), 3);
+    EXPECT_EQ(Colours(), "BBBGG" + wxString('L', 14));
+
+    ClickPanel(6); // grey: nothing at all
+    ClickPanel(20);
+    EXPECT_FALSE(Records().IsBusy());
+    EXPECT_EQ(Records().GetLevel(), 3);
+
+    ClickPanel(5);
+    WaitIdle();
+    EXPECT_EQ(Records().GetLevel(), 5);
+    EXPECT_EQ(Colours(), wxString('B', 5) + wxString('L', 14));
+
+    ClickPanel(5); // the current level: no change
+    WaitIdle();
+    EXPECT_EQ(Records().GetLevel(), 5);
+
+    Click(SearchDlg::ID_CLEARCOND);
+    WaitIdle();
+    EXPECT_EQ(Records().GetLevel(), 0);
+    EXPECT_EQ(Colours(), wxString('G', 5) + wxString('L', 14));
+    // The deepest panel keeps the dialog's own colour throughout.
+    EXPECT_FALSE(dlg->FindWindow(SearchDlg::ID_NESTLEVEL20)->InheritsBackgroundColour() &&
+                 dlg->FindWindow(SearchDlg::ID_NESTLEVEL20)->GetBackgroundColour() == wxColour(0, 0, 0));
+    EXPECT_TRUE(seams.prompter->messages.empty());
+}
+
+TEST_F(SearchDlgSearchTest, BusyAndEmptyRefusalsSayWhy)
+{
+    const wxString busy = wxS("いま、別の作業を実行中です。ちょっとだけまってね。");
+    Row(1, 1, 1, "200");
+    Click(SearchDlg::ID_SEARCH);
+    ASSERT_TRUE(Records().IsBusy()) << "the job waits for the GUI thread";
+    Row(1, 1, 1, "Alpha");
+    Select(dlg, SearchDlg::ID_ANDOR1, 2);
+    Click(SearchDlg::ID_SEARCH);
+    Click(SearchDlg::ID_SEARCHCANCEL);
+    Click(SearchDlg::ID_CLEARCOND);
+    ClickPanel(1);
+    WaitIdle();
+    ASSERT_EQ(seams.prompter->messages.size(), 4u);
+    const wxString captions[] = {wxS("検索の要求は、拒否されました。"), wxS("絞込解除の要求は、拒否されました。"),
+                                 wxS("全件表示の要求は、拒否されました。"), wxS("絞込結果表示の要求は、拒否されました。")};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(seams.prompter->messages[i].text, busy);
+        EXPECT_EQ(seams.prompter->messages[i].caption, captions[i]);
+    }
+    // The refused search still cleared its keys and kept its history and links.
+    EXPECT_EQ(Key(1)->GetValue(), "");
+    EXPECT_EQ(History(Key(1))[0], "Alpha");
+    EXPECT_EQ(Get<wxChoice>(dlg, SearchDlg::ID_ANDOR1)->GetSelection(), 2);
+    EXPECT_EQ(Records().GetLevel(), 1);
+
+    // A level without hits refuses before anything is read or cleared.
+    seams.prompter->messages.clear();
+    Row(1, 1, 1, wxS("存在しない"));
+    EXPECT_EQ(Search(), 0);
+    Row(1, 1, 1, "Alpha");
+    Click(SearchDlg::ID_SEARCH);
+    ASSERT_EQ(seams.prompter->messages.size(), 1u);
+    EXPECT_EQ(seams.prompter->messages[0].text, wxS("検索対象レコードがありません。"));
+    EXPECT_EQ(seams.prompter->messages[0].caption, wxS("検索の要求は、拒否されました。"));
+    EXPECT_EQ(Key(1)->GetValue(), "Alpha");
+    EXPECT_EQ(Records().GetLevel(), 2);
+}
+
+TEST_F(SearchDlgSearchTest, DetailWindowHidesAfterSearchAndJumpOnly)
+{
+    DetailDlg* detail = new DetailDlg(main, wxID_ANY);
+    wxGetApp().Detail = detail;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool hidden;
+    } steps[] = {
+        {"accepted search", [&] { Row(1, 1, 1, "200"); Click(SearchDlg::ID_SEARCH); }, true},
+        {"back", [&] { Click(SearchDlg::ID_SEARCHCANCEL); }, false},
+        {"show all", [&] { Click(SearchDlg::ID_CLEARCOND); }, false},
+        {"jump to level 1", [&] { ClickPanel(1); }, true},
+        {"jump to the current level", [&] { ClickPanel(1); }, true},
+        {"grey panel", [&] { ClickPanel(2); }, false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        detail->Show();
+        step.act();
+        // Checked before the worker's job ends: the record list may show it again.
+        EXPECT_EQ(detail->IsShown(), !step.hidden);
+        WaitIdle();
+    }
+}
+
+TEST_F(SearchDlgSearchTest, TitleBandDragsTheDialog)
+{
+    std::vector<wxMouseState> states;
+    for (auto p : {std::make_tuple(100, 100, true), std::make_tuple(110, 120, true), std::make_tuple(130, 150, false)})
+    {
+        wxMouseState s;
+        s.SetPosition(wxPoint(std::get<0>(p), std::get<1>(p)));
+        s.SetLeftDown(std::get<2>(p));
+        states.push_back(s);
+    }
+    size_t next = 0;
+    WindowDragger::SetMouseSource([&] { return states[std::min(next++, states.size() - 1)]; });
+    dlg->Move(200, 100);
+    const wxPoint start = dlg->GetPosition();
+    wxWindow* label = dlg->FindWindow(SearchDlg::ID_DIALOGLABEL);
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetEventObject(label);
+    label->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(dlg->GetPosition(), start + wxPoint(30, 50));
+    EXPECT_FALSE(label->HasCapture());
 }
