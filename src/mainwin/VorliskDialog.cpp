@@ -487,4 +487,6 @@ void VorliskDialog::HideDetail()
 
 void VorliskDialog::RefreshLevelPanels()
 {
+    if (wxGetApp().Search)
+        wxGetApp().Search->UpdateLevelPanels();
 }

@@ -681,3 +681,22 @@ TEST_F(SearchDlgSearchTest, TitleBandDragsTheDialog)
     EXPECT_EQ(dlg->GetPosition(), start + wxPoint(30, 50));
     EXPECT_FALSE(label->HasCapture());
 }
+
+TEST_F(SearchDlgSearchTest, MainWindowSearchAndBackRecolourThePanels)
+{
+    wxComboBox* quickKey = dynamic_cast<wxComboBox*>(main->FindWindow(VorliskDialog::ID_SEARCHKEY));
+    ASSERT_NE(quickKey, nullptr);
+    auto clickMain = [&](long id) {
+        wxWindow* button = main->FindWindow(id);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    quickKey->SetValue(wxS("山田"));
+    clickMain(VorliskDialog::ID_SEARCHBUTTON);
+    EXPECT_EQ(Colours(), "B" + wxString('L', 18));
+    WaitIdle();
+    clickMain(VorliskDialog::ID_CANCELSEARCH);
+    EXPECT_EQ(Colours(), "G" + wxString('L', 18));
+    WaitIdle();
+}
