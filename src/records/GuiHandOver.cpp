@@ -77,6 +77,21 @@ bool GuiHandOver::Run(std::function<void()> step)
     return true;
 }
 
+void GuiHandOver::Post(std::function<void()> step)
+{
+    if (IsClosing())
+        return;
+    auto state = m_state;
+    m_target->CallAfter([state, step]() {
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            if (state->closed || state->exiting)
+                return;
+        }
+        step();
+    });
+}
+
 void GuiHandOver::Close()
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);

@@ -21,6 +21,10 @@ public:
     // has run (true) or has been dropped because the program is closing (false).
     bool Run(std::function<void()> step);
 
+    // Worker thread: queues step behind the steps before it without waiting,
+    // for steps that only carry values to a window and read no shared data.
+    void Post(std::function<void()> step);
+
     // GUI thread: drops every step not yet begun and ends every wait.
     void Close();
 

@@ -18,17 +18,32 @@ bool ListJobView::IsClosing()
 
 void ListJobView::Step(std::function<void()> step)
 {
-    FlushRows();
-    m_handOver.Run(std::move(step));
+    // Rows that waited while the list was batching travel with the next step,
+    // carried out before it.
+    int rows = m_pendingRows;
+    m_pendingRows = 0;
+    if (rows == 0)
+    {
+        m_handOver.Run(std::move(step));
+        return;
+    }
+    m_handOver.Run([this, rows, step]() {
+        ShowRows(rows, -1);
+        step();
+    });
 }
 
-void ListJobView::FlushRows()
+void ListJobView::Post(std::function<void()> step)
 {
-    if (m_pendingRows == 0)
-        return;
-    int count = m_pendingRows;
+    // Waiting rows go first, so the order of the steps stays as the job made
+    // it. They need no wait either: their records are stored before they are
+    // queued and stay as they are until the job's last step, which waits for
+    // everything queued before it.
+    int rows = m_pendingRows;
     m_pendingRows = 0;
-    m_handOver.Run([this, count]() { ShowRows(count, -1); });
+    if (rows > 0)
+        m_handOver.Post([this, rows]() { ShowRows(rows, -1); });
+    m_handOver.Post(std::move(step));
 }
 
 void ListJobView::ShowRows(int count, int row)
@@ -137,20 +152,20 @@ void ListJobView::SetupFields()
 
 void ListJobView::SetGaugeRange(int range)
 {
-    Step([this, range]() { m_owner.MainSetGaugeRange(range); });
+    Post([this, range]() { m_owner.MainSetGaugeRange(range); });
 }
 
 void ListJobView::SetGaugeValue(int value)
 {
-    Step([this, value]() { m_owner.MainSetGaugeValue(value); });
+    Post([this, value]() { m_owner.MainSetGaugeValue(value); });
 }
 
 void ListJobView::ShowRecordCount(int count)
 {
-    Step([this, count]() { m_owner.MainShowRecordCount(count); });
+    Post([this, count]() { m_owner.MainShowRecordCount(count); });
 }
 
 void ListJobView::ShowHitCount(int count)
 {
-    Step([this, count]() { m_owner.MainShowHitCount(count); });
+    Post([this, count]() { m_owner.MainShowHitCount(count); });
 }

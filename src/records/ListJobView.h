@@ -33,9 +33,11 @@ public:
     void ShowHitCount(int count) override;
 
 private:
-    // Carries any waiting rows, then step.
+    // Carries any waiting rows, then step, and waits for it.
     void Step(std::function<void()> step);
-    void FlushRows();
+    // The main window's counts and gauge carry only values: they are queued in
+    // order without the worker waiting for them, as are rows waiting before them.
+    void Post(std::function<void()> step);
     // GUI thread: makes rows 0..count-1 exist; refreshes row when it is not -1.
     void ShowRows(int count, int row);
 

@@ -25,11 +25,18 @@ TEST(GuiHandOver, StepsRunOnTheGuiThreadInOrderWhileTheWorkerWaits)
     std::thread worker([&] {
         for (int i = 0; i < 200; ++i)
         {
-            bool ran = handOver.Run([&, i] {
+            auto step = [&, i] {
                 allOnGuiThread = allOnGuiThread && wxThread::IsMain();
                 done.push_back(i);
-            });
-            // The step has been carried out when Run returns.
+            };
+            // Every third step is queued without waiting; the others wait.
+            if (i % 3 == 1)
+            {
+                handOver.Post(step);
+                continue;
+            }
+            bool ran = handOver.Run(step);
+            // The step, and every step queued before it, has been carried out when Run returns.
             allSeenAtReturn = allSeenAtReturn && ran && static_cast<int>(done.size()) == i + 1;
         }
         finished = true;
@@ -64,6 +71,7 @@ TEST(GuiHandOver, ClosingOrExitingEndsTheWaitAndDropsTheStep)
             EXPECT_EQ(result, 0);
             EXPECT_TRUE(handOver.IsClosing());
             EXPECT_FALSE(handOver.Run([&] { stepRan = true; })) << "no step after the close";
+            handOver.Post([&] { stepRan = true; });
         }
         PumpEvents(); // the queued step finds the hand-over closed and does nothing
         EXPECT_FALSE(stepRan);
