@@ -378,3 +378,33 @@ TEST(LoadJob, ClosingStopsTheLoad)
     EXPECT_EQ(late.store->GetField(shown, 2), wxString::Format("t%d", shown));
     EXPECT_EQ(late.store->GetField(shown + 1, 2), "");
 }
+
+TEST(LoadJob, BadInputLoadsAsFarAsItGoes)
+{
+    {
+        // A bad byte costs one character of its field, never the record.
+        Loaded loaded;
+        TempDir dir;
+        dir.WriteBytes("db.csv", "a,b\n1,x\x80y\n2,\xfd\n3,z\x81");
+        RecordJobs(*loaded.store, loaded.view).Load(dir / "db.csv", {});
+        ASSERT_EQ(loaded.store->GetRecordCount(), 3);
+        EXPECT_EQ(loaded.store->GetField(1, 1), wxString(L"x\ufffdy"));
+        EXPECT_EQ(loaded.store->GetField(2, 1), wxString(L"\ufffd"));
+        EXPECT_EQ(loaded.store->GetField(3, 0), "3");
+    }
+    {
+        Loaded loaded;
+        wxString longField(100000, 'q');
+        LoadText(loaded, "a,b\n1," + longField + "\n2,x\n");
+        EXPECT_EQ(loaded.store->GetRecordCount(), 2);
+        EXPECT_EQ(loaded.store->GetField(1, 1).length(), 100000u);
+        EXPECT_EQ(loaded.store->GetField(2, 1), "x");
+    }
+    {
+        // Without a line end the whole file is the header.
+        Loaded loaded;
+        LoadText(loaded, "a,b,c");
+        EXPECT_EQ(loaded.store->GetFieldCount(), 3);
+        EXPECT_EQ(loaded.store->GetRecordCount(), 0);
+    }
+}
