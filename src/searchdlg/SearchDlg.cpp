@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "searchdlg/SearchDlg.h"
 #include "app/Desktop.h"
+#include "app/ModelessWindow.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
 #include "mainwin/DetailDlg.h"
@@ -154,6 +155,7 @@ wxPanel* NewPanel(wxWindow* parent, long id, const wxSize& size, long style, con
 SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
 {
     Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRESIZE_BORDER, "wxID_ANY");
+    ModelessWindow::KeepOutOfModalGrab(this);
     SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("メイリオ")));
 
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);

@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/statbmp.h>
 #include <wx/tooltip.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -335,6 +336,29 @@ TEST_F(SearchDlgTest, RowsFollowTheAndOrChain)
     dlg->UpdateRows(true);
     EXPECT_EQ(Get<wxChoice>(dlg, SearchDlg::ID_ANDOR2)->GetSelection(), 0);
     EXPECT_EQ(Get<wxChoice>(dlg, SearchDlg::ID_SKEYNAME3)->GetSelection(), 1);
+}
+
+TEST_F(SearchDlgTest, TakesClicksWhileTheMainWindowRunsModal)
+{
+    main = new VorliskDialog(nullptr, wxID_ANY);
+    bool shown = false, hiddenByClick = false;
+    main->CallAfter([&] {
+        SearchDlg* dlg = wxGetApp().Search; // made by the main window's first initialisation
+        if (dlg)
+        {
+            ShowSettled(dlg);
+            shown = dlg->IsShown();
+            wxWindow* close = dlg->FindWindow(SearchDlg::ID_CLOSEBUTTON);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(close->ClientToScreen(wxPoint(close->GetSize().x / 2, close->GetSize().y / 2)));
+            mouse.MouseClick();
+            hiddenByClick = PumpUntil([&] { return !dlg->IsShown(); }, 3000);
+        }
+        main->EndModal(0);
+    });
+    main->ShowModal();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hiddenByClick) << "the main window's modal grab swallowed the click";
 }
 
 namespace
