@@ -89,6 +89,9 @@ bool RecordManager::Request(RecordStore::Move move)
 
 bool RecordManager::Search(FindStrings& conditions, bool exclude)
 {
+    // Without a worker nothing was loaded, and no level may change.
+    if (!m_reader->IsStarted())
+        return false;
     RecordStore::Move move = m_store.PrepareSearch(conditions.GetRowCount() > 0);
     if (move != RecordStore::Move::Request)
         return move == RecordStore::Move::Nothing;
@@ -97,17 +100,17 @@ bool RecordManager::Search(FindStrings& conditions, bool exclude)
 
 bool RecordManager::ShowAll()
 {
-    return Request(m_store.PrepareShowAll());
+    return m_reader->IsStarted() && Request(m_store.PrepareShowAll());
 }
 
 bool RecordManager::GoToLevel(int n)
 {
-    return Request(m_store.PrepareGoToLevel(n));
+    return m_reader->IsStarted() && Request(m_store.PrepareGoToLevel(n));
 }
 
 bool RecordManager::Back()
 {
-    return Request(m_store.PrepareBack());
+    return m_reader->IsStarted() && Request(m_store.PrepareBack());
 }
 
 bool RecordManager::LoadFile(wxString path)

@@ -43,6 +43,7 @@ TEST(GuiHandOver, StepsRunOnTheGuiThreadInOrderWhileTheWorkerWaits)
     });
     EXPECT_TRUE(PumpUntil([&] { return finished.load(); }));
     worker.join();
+    EXPECT_TRUE(PumpUntil([&] { return done.size() == 200u; })) << "the last step was only queued";
     EXPECT_TRUE(allOnGuiThread);
     EXPECT_TRUE(allSeenAtReturn);
     ASSERT_EQ(done.size(), 200u);
