@@ -220,3 +220,26 @@ TEST_F(RecordManagerTest, ClosingDuringAFullSizeLoadEndsTheWorker)
         manager = new RecordManager(frame, wxID_ANY);
     }
 }
+
+TEST_F(RecordManagerTest, ClosingDuringASearchOrARedisplayEndsTheWorker)
+{
+    for (bool search : {true, false})
+    {
+        Load(5000);
+        FindStrings conditions = Includes("t");
+        ASSERT_TRUE(manager->Search(conditions, false));
+        if (!search)
+        {
+            WaitIdle();
+            ASSERT_TRUE(manager->Back());
+        }
+        // Let the job begin handing its steps over, then close.
+        PumpUntil([&] { return Grid()->GetNumberRows() > 0 && Grid()->GetNumberRows() < 5000; }, 2000);
+        wxGetApp().Exiting = true;
+        frame->Destroy();
+        PumpEvents();
+        wxGetApp().Exiting = false;
+        frame = new wxFrame(nullptr, wxID_ANY, "records");
+        manager = new RecordManager(frame, wxID_ANY);
+    }
+}
