@@ -5,6 +5,10 @@
 #include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
 wxIMPLEMENT_APP_NO_MAIN(VorliskApp);
 
 VorliskApp::VorliskApp()
@@ -24,6 +28,19 @@ void VorliskApp::SetDesktop(std::unique_ptr<Desktop> desktop)
     m_desktop = std::move(desktop);
 }
 
+void VorliskApp::ReleaseModalGrab(wxWindow* dialog)
+{
+#ifdef __WXGTK__
+    // Looked up in the toolkit the process already runs on, so that the build
+    // needs no GTK headers.
+    using GrabRemove = void (*)(void*);
+    if (auto grabRemove = reinterpret_cast<GrabRemove>(dlsym(RTLD_DEFAULT, "gtk_grab_remove")))
+        grabRemove(dialog->GetHandle());
+#else
+    (void)dialog;
+#endif
+}
+
 bool VorliskApp::OnInit()
 {
     Exiting = false;
@@ -36,6 +53,7 @@ bool VorliskApp::OnInit()
     {
         VorliskDialog dialog(nullptr, wxID_ANY);
         SetTopWindow(&dialog);
+        dialog.CallAfter([&dialog] { ReleaseModalGrab(&dialog); });
         dialog.ShowModal();
         SetTopWindow(nullptr);
     }

@@ -9,6 +9,7 @@ class SearchDlg;
 class InitialFile;
 class Prompter;
 class Desktop;
+class wxWindow;
 
 // The application object and the hub through which every window and the
 // worker reach one another.
@@ -30,6 +31,13 @@ public:
     Desktop* GetDesktop() const { return m_desktop.get(); }
     void SetPrompter(std::unique_ptr<Prompter> prompter);
     void SetDesktop(std::unique_ptr<Desktop> desktop);
+
+    // The program runs inside the main window's modal loop. GTK's grab for a
+    // modal dialog would keep every click from the detail window and the
+    // complex search dialog, which on Windows stay usable beside it; called
+    // once the loop runs, this lets the program's own windows take input again.
+    // A dialog shown modally later still blocks the others while it is open.
+    static void ReleaseModalGrab(wxWindow* dialog);
 
 private:
     std::unique_ptr<Prompter> m_prompter;
