@@ -595,6 +595,8 @@ void SearchDlg::OnRightDown(wxMouseEvent& event)
 
 void SearchDlg::ShowPopupMenu(wxWindow*)
 {
+    // The main window's shared popup menu is not there yet; until it is, a
+    // right click opens nothing.
 }
 
 void SearchDlg::HideDetail()
