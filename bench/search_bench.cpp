@@ -12,13 +12,41 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 extern char** environ;
+
+namespace
+{
+// Counts the allocations of the whole program, so that a search can show it
+// makes none per record. Kept out of line: inlined, GCC pairs the malloc of
+// one with the free of the other and warns.
+std::atomic<long> g_allocations{0};
+} // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+__attribute__((noinline)) void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -73,6 +101,10 @@ void RunSearch(benchmark::State& state, int code, const wchar_t* keys, int targe
     const FindStrings set(1, nullptr, &target, &code, &keyText, ignoreCase, false, false);
     const int records = store->GetRecordCount();
     int hits = 0;
+    // The first search grows the fold buffer; count from the second on.
+    for (int rec = 1; rec <= records; ++rec)
+        benchmark::DoNotOptimize(set.Match(*store, rec));
+    const long allocationsBefore = g_allocations.load();
     for (auto _ : state)
     {
         hits = 0;
@@ -80,6 +112,8 @@ void RunSearch(benchmark::State& state, int code, const wchar_t* keys, int targe
             hits += set.Match(*store, rec) ? 1 : 0;
         benchmark::DoNotOptimize(hits);
     }
+    state.counters["allocs_per_search"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - allocationsBefore), benchmark::Counter::kAvgIterations);
     state.counters["hits"] = hits;
     state.counters["records"] = records;
 }

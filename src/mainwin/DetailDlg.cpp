@@ -9,11 +9,11 @@
 #include "mainwin/VorliskDialog.h"
 #include "mainwin/WindowDragger.h"
 #include "records/InitialFile.h"
+#include "records/RecordManager.h"
 #include "records/RecordStore.h"
 #include "searchdlg/SearchDlg.h"
 
 #include <wx/settings.h>
-#include <cstdlib>
 
 const long DetailDlg::ID_PANEL1 = wxNewId();
 const long DetailDlg::ID_DETAILTITLE = wxNewId();
@@ -28,16 +28,6 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-// The page field's number: only ASCII digits and signs count, read as strtol does.
-long PageNumber(const wxString& text)
-{
-    std::string kept;
-    for (wxUniChar c : text)
-        if ((c >= '0' && c <= '9') || c == '+' || c == '-')
-            kept += static_cast<char>(c.GetValue());
-    return std::strtol(kept.c_str(), nullptr, 10);
-}
-
 wxFont BaseFont(int points)
 {
     return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("メイリオ"),
@@ -81,7 +71,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_grid->SetDefaultCellFont(m_grid->GetFont());
     m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
     list->Add(m_grid, 1, wxALL | wxEXPAND, 0);
-    outer->Add(list, 1, wxALL | wxEXPAND, 2);
+    outer->Add(list, 1, wxALL | wxEXPAND, Margin);
     SetSizer(outer);
     outer->Fit(this);
     outer->SetSizeHints(this);
@@ -120,7 +110,11 @@ DetailDlg::~DetailDlg() = default;
 
 const RecordStore* DetailDlg::Records() const
 {
-    return m_store;
+    if (m_store)
+        return m_store;
+    const VorliskDialog* main = wxGetApp().MainWindow;
+    const RecordManager* records = main ? main->GetRecordManager() : nullptr;
+    return records ? &records->GetStore() : nullptr;
 }
 
 int DetailDlg::FieldCount() const
@@ -153,8 +147,7 @@ void DetailDlg::OnSize(wxSizeEvent& event)
     event.Skip();
     if (!m_grid)
         return;
-    m_grid->SetColSize(0, GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) -
-                              wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_X, this) - 10);
+    m_grid->SetColSize(0, GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - MinWindowWidth() - 10);
     Place(m_autoResize);
 }
 
@@ -207,9 +200,29 @@ wxSize DetailDlg::ComputeSize()
     if (!m_autoRowSize)
         m_grid->Refresh(true);
     height += m_closeButton->GetSize().y;
-    height += m_autoResize ? wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_Y, this) - 6
+    height += m_autoResize ? MinWindowHeight() - 6
                            : wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this) - 10;
     return wxSize(GetSize().x, height);
+}
+
+// GTK reports no minimum window size (-1). What the formulas take it for on
+// this caption-less window is then measured: the width beside the value
+// column and the height around the rows and the title row.
+int DetailDlg::MinWindowWidth() const
+{
+    const int metric = wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_X, this);
+    if (metric >= 0)
+        return metric;
+    return GetSize().x - GetClientSize().x + 2 * Margin + m_grid->GetSize().x - m_grid->GetClientSize().x +
+           m_grid->GetRowLabelSize();
+}
+
+int DetailDlg::MinWindowHeight() const
+{
+    const int metric = wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_Y, this);
+    if (metric >= 0)
+        return metric;
+    return GetSize().y - GetClientSize().y + 2 * Margin + m_grid->GetSize().y - m_grid->GetClientSize().y + 6;
 }
 
 void DetailDlg::ApplySwitches()
@@ -277,7 +290,7 @@ void DetailDlg::OpenPage(int rec)
     request.year = FieldText(rec, 0);
     request.month = FieldText(rec, 1);
     request.page = FieldText(rec, RecordStore::PageField);
-    request.pageNumber = PageNumber(request.page);
+    request.pageNumber = RecordManager::StrToNumber(request.page);
     request.viewer = settings.PageViewer;
     request.viewerParam = settings.PageViewerParam;
     const PageOpener::Outcome outcome = PageOpener::Decide(request);

@@ -39,7 +39,7 @@ public:
     bool IsPlaced() const { return m_placed; }
     wxGrid* GetGrid() const { return m_grid; }
 
-    // Where the rows are read from when no main window provides them.
+    // Reads the rows from this store instead of the main window's record list.
     void SetRecordStore(const RecordStore* store) { m_store = store; }
 
 protected:
@@ -62,9 +62,16 @@ private:
 
     void Drag(wxWindow* capturer);
     void ApplySwitches();
+    int MinWindowWidth() const;
+    int MinWindowHeight() const;
     const RecordStore* Records() const;
     int FieldCount() const;
     wxString FieldText(int rec, int f) const;
+
+    enum
+    {
+        Margin = 2 // the window's background around the grid
+    };
 
     bool m_placed = false;
     int m_currentRecord = -1;

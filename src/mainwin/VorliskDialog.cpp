@@ -3,6 +3,7 @@
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
+#include "mainwin/DetailDlg.h"
 #include "mainwin/MainWindowPlacement.h"
 #include "output/FileOutput.h"
 #include "records/InitialFile.h"
@@ -366,6 +367,7 @@ void VorliskDialog::OnInitDialog(wxInitDialogEvent&)
 {
     VorliskApp& app = wxGetApp();
     app.Search = new SearchDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    app.Detail = new DetailDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     // A missing database file loads nothing and says nothing.
     m_recordManager->LoadFile(m_databaseFilename);
     // The list reacts to selections only once the load has begun.
@@ -483,6 +485,8 @@ void VorliskDialog::OnRecordListEnter(wxMouseEvent& event)
 
 void VorliskDialog::HideDetail()
 {
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->Hide();
 }
 
 void VorliskDialog::RefreshLevelPanels()

@@ -378,6 +378,8 @@ void FileOutput::WriteRecord(OutputSink& sink, int unitFormat, int index)
     changed = m_linesPanel->Show(!delimited) || changed;
     if (changed && !delimited)
         m_panel2->Layout();
+    if (!m_formatter)
+        PrepareFormatter();
     m_formatter->SetFormat(unitFormat);
     m_formatter->WriteRecord(sink, index);
 }

@@ -4,6 +4,9 @@
 
 #include <wx/crt.h>
 
+// The hot loops read the strings' own wide-character buffers.
+static_assert(wxUSE_UNICODE_WCHAR, "wxString must store wchar_t");
+
 namespace
 {
 const size_t kChunk = 64 * 1024;

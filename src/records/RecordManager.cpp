@@ -2,6 +2,7 @@
 #include "records/RecordManager.h"
 
 #include "app/VorliskApp.h"
+#include "mainwin/DetailDlg.h"
 #include "mainwin/VorliskDialog.h"
 #include "records/GuiHandOver.h"
 #include "records/InitialFile.h"
@@ -153,23 +154,29 @@ int RecordManager::GetSelectedRow() const
     return rows.empty() ? -1 : rows[0];
 }
 
-// The steps on the detail and main windows; they reach those windows through
-// the hub once the windows offer them.
-void RecordManager::LoadDetail(int)
+// The detail and main windows, reached through the hub; either may be absent.
+void RecordManager::LoadDetail(int rec)
 {
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->SetRecord(rec);
 }
 
 bool RecordManager::IsDetailShown() const
 {
-    return false;
+    DetailDlg* detail = wxGetApp().Detail;
+    return detail && detail->IsShown();
 }
 
-void RecordManager::ShowDetail(bool)
+void RecordManager::ShowDetail(bool show)
 {
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->Show(show);
 }
 
 void RecordManager::OpenDetailPage()
 {
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->OpenPage(detail->GetCurrentRecord());
 }
 
 bool RecordManager::IsDetailAutoShow() const
@@ -186,6 +193,8 @@ bool RecordManager::IsPageAutoShow() const
 
 void RecordManager::SetupDetailFields()
 {
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->SetupFields();
 }
 
 void RecordManager::MainSetGaugeRange(int range)

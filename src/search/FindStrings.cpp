@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// The hot loops read the strings' own wide-character buffers.
+static_assert(wxUSE_UNICODE_WCHAR, "wxString must store wchar_t");
+
 namespace
 {
 // The four folding tables, built once.

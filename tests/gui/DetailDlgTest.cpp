@@ -3,7 +3,10 @@
 #include "../core/TestUtil.h"
 #include "mainwin/DetailDlg.h"
 #include "mainwin/WindowDragger.h"
+#include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
+#include "records/RecordManager.h"
+#include "searchdlg/SearchDlg.h"
 #include "records/RecordStore.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +74,14 @@ protected:
     }
 
     wxGrid& Grid() { return *dlg->GetGrid(); }
+    void ExpectGridInsideWindow()
+    {
+        const wxRect grid = Grid().GetRect();
+        EXPECT_LE(grid.GetRight(), dlg->GetClientSize().x - 1) << "grid wider than the window";
+        EXPECT_LE(grid.GetBottom(), dlg->GetClientSize().y - 1) << "grid taller than the window";
+        EXPECT_LE(Grid().GetRowLabelSize() + Grid().GetColSize(0), Grid().GetClientSize().x);
+        EXPECT_GT(Grid().GetRowLabelSize() + Grid().GetColSize(0), Grid().GetClientSize().x - 40);
+    }
     wxWindow* Child(long id) { return dlg->FindWindow(id); }
 
     void SendGrid(wxEventType type, int row, int col)
@@ -224,11 +235,23 @@ TEST_F(DetailDlgTest, AutomaticWindowHeightFollowsTheRows)
     EXPECT_GT(dlg->GetSize().y, shortSize.y);
     EXPECT_EQ(dlg->GetSize().y, dlg->ComputeSize().y);
     EXPECT_EQ(dlg->GetSize().x, shortSize.x);
+    dlg->Show();
+    PumpEvents();
+    // Every row and the whole value column are in view.
+    ExpectGridInsideWindow();
+    int rows = 0;
+    for (int i = 0; i < Grid().GetNumberRows(); ++i)
+        rows += Grid().GetRowSize(i);
+    EXPECT_LE(rows, Grid().GetClientSize().y);
 
+    // Off: the window keeps its height and the grid scrolls inside it.
     dlg->SetAutoResize(false);
-    const int kept = dlg->GetSize().y;
     dlg->SetRecord(2);
-    EXPECT_EQ(dlg->GetSize().y, kept);
+    dlg->SetSize(dlg->GetSize().x, 120);
+    dlg->SetRecord(1);
+    PumpEvents();
+    EXPECT_EQ(dlg->GetSize().y, 120);
+    ExpectGridInsideWindow();
 }
 
 TEST_F(DetailDlgTest, FirstShowingPlacesTheWindowOnceAndLaterShowingsKeepIt)
@@ -356,6 +379,41 @@ TEST_F(DetailDlgTest, MouseEnteringTheMarginFocusesTheGrid)
     SendMouse(dlg, wxEVT_ENTER_WINDOW);
     PumpEvents();
     EXPECT_TRUE(wxWindow::FindFocus() == &Grid() || Grid().IsDescendant(wxWindow::FindFocus()));
+}
+
+TEST_F(DetailDlgTest, ReadsTheMainWindowsRecordsAndTheSearchDialogsSize)
+{
+    VorliskDialog* main = new VorliskDialog(nullptr, wxID_ANY);
+    RecordStore& records = main->GetRecordManager()->GetStore();
+    records.SetFieldCount(2);
+    records.SetRecordCount(1);
+    records.SetField(0, 0, wxS("発行年"));
+    records.SetField(0, 1, wxS("月号"));
+    records.SetField(1, 0, "2005");
+    records.SetField(1, 1, "3");
+    SearchDlg* search = new SearchDlg(main);
+    wxGetApp().Search = search;
+    search->SetSize(700, 300);
+
+    dlg = new PopupCountingDetailDlg(main, wxID_ANY);
+    wxGetApp().Detail = dlg;
+    dlg->SetupFields();
+    dlg->SetRecord(1);
+    EXPECT_EQ(Grid().GetNumberRows(), 2);
+    EXPECT_EQ(Grid().GetRowLabelValue(1), wxS("月号"));
+    EXPECT_EQ(Grid().GetCellValue(0, 0), "2005");
+
+    dlg->Show();
+    PumpEvents();
+    EXPECT_EQ(search->GetSize(), wxSize(700, 300));
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(1220, 300));
+    EXPECT_EQ(dlg->GetSize().x, 700);
+
+    dlg->Destroy();
+    dlg = nullptr;
+    main->Destroy();
+    wxGetApp().Search = nullptr;
+    wxGetApp().MainWindow = nullptr;
 }
 
 class DetailDlgPageTest : public DetailDlgTest

@@ -4,9 +4,13 @@
 #include "output/OutputPath.h"
 #include "output/StringSink.h"
 #include "GuiTestUtil.h"
+#include "mainwin/VorliskDialog.h"
+#include "records/InitialFile.h"
+#include "records/RecordManager.h"
 #include "../core/OutputTable.h"
 #include "../core/TestUtil.h"
 
+#include <wx/combobox.h>
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
@@ -524,4 +528,114 @@ TEST(FileOutputDialog, CancelKeepsTheChangedValuesAndWritesNothing)
     OutputDialog closed(Table(2, 3));
     closed.Init();
     EXPECT_EQ(closed.Run([&] { closed.dialog.Close(); }), wxID_CANCEL);
+}
+
+namespace
+{
+// The output dialog as the main window runs it, over a loaded database.
+class MainWindowOutputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VorliskApp& app = wxGetApp();
+        if (!app.Settings)
+            app.Settings = new InitialFile;
+        *app.Settings = InitialFile();
+        app.Settings->LogoFilename = dir / "logo.png";
+        app.Settings->IconFilename = dir / "icon.png";
+        app.Settings->DefaultOutputFilename = dir / "first.txt";
+        wxString text = wxS("発行年,タイトル,著者\r\n");
+        for (int i = 1; i <= 12; ++i)
+            text += wxString::Format(wxS("2005,t%d,著者%d\r\n"), i, i % 3);
+        dir.WriteText("db.csv", text);
+        app.Settings->DatabaseFilename = dir / "db.csv";
+        main = new VorliskDialog(nullptr, wxID_ANY);
+        main->Show();
+        WaitIdle();
+    }
+
+    void TearDown() override
+    {
+        main->Destroy();
+        PumpEvents();
+        VorliskApp& app = wxGetApp();
+        app.MainWindow = nullptr;
+        app.Search = nullptr;
+        app.Detail = nullptr;
+    }
+
+    void WaitIdle()
+    {
+        ASSERT_TRUE(PumpUntil([&] { return !main->GetRecordManager()->IsBusy(); }));
+        PumpEvents();
+    }
+
+    // Presses "ファイル出力"; steps run inside the output dialog's modal run.
+    void RunOutput(const std::function<void(FileOutput&)>& steps)
+    {
+        main->CallAfter([steps] {
+            FileOutput* output = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+            {
+                FileOutput* candidate = dynamic_cast<FileOutput*>(w);
+                if (candidate && candidate->IsModal())
+                    output = candidate;
+            }
+            ASSERT_NE(output, nullptr);
+            steps(*output);
+            if (output->IsModal())
+                Click(*output, "ID_CANCEL");
+        });
+        Click(*main, "ID_FILEOUT");
+    }
+
+    RecordingSeams seams;
+    TempDir dir;
+    VorliskDialog* main = nullptr;
+};
+} // namespace
+
+TEST_F(MainWindowOutputTest, ButtonKeepsTheValuesAfterCancelAndWritesTheCurrentLevel)
+{
+    // Narrow the list to t1, t10, t11 and t12.
+    dynamic_cast<wxComboBox*>(wxWindow::FindWindowByName("ID_SEARCHKEY", main))->SetValue("t1");
+    Click(*main, "ID_SEARCHBUTTON");
+    WaitIdle();
+    ASSERT_EQ(main->GetRecordManager()->GetHitCount(), 4);
+
+    RunOutput([&](FileOutput& output) {
+        EXPECT_EQ(output.fileName, dir / "first.txt");
+        EXPECT_EQ(output.format, 4);
+        EXPECT_EQ(output.charsPerLine, 30);
+        EXPECT_EQ(output.linesBetweenRecords, 2);
+        EXPECT_EQ(Find<wxTextCtrl>(output, "ID_NUMRECORD")->GetValue(), "4");
+        output.fieldBoxes[1]->SetValue(false);
+        Send(output.fieldBoxes[1], wxEVT_CHECKBOX);
+        ChooseFormat(output, 0);
+        Spin(output, "ID_CHARPERLINE", 44);
+        Spin(output, "ID_LINESPERREC", 0);
+        TypeFileName(output, (dir / "out.csv") + wxS(" "));
+        Click(output, "ID_CANCEL");
+    });
+    EXPECT_EQ(main->GetOutputFilename(), (dir / "out.csv") + wxS(" "));
+    EXPECT_EQ(main->GetOutputFormat(), 0);
+    EXPECT_EQ(main->GetCharsPerLine(), 44);
+    EXPECT_EQ(main->GetLinesBetweenRecords(), 0);
+    EXPECT_FALSE(wxFileExists(dir / "out.csv"));
+
+    // The next dialog gets the kept values, and every field checked again.
+    RunOutput([&](FileOutput& output) {
+        EXPECT_EQ(output.format, 0);
+        EXPECT_EQ(Find<wxTextCtrl>(output, "ID_FILENAME")->GetValue(), (dir / "out.csv") + wxS(" "));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(output.fieldBoxes[k]->IsChecked()) << k;
+        Click(output, "ID_DOOUTPUT");
+        EXPECT_FALSE(output.IsModal());
+    });
+    EXPECT_TRUE(seams.prompter->messages.empty());
+    EXPECT_EQ(main->GetOutputFilename(), dir / "out.csv");
+    EXPECT_EQ(ReadBytes(dir / "out.csv"),
+              Cp932::Encode(wxS("発行年,タイトル,著者\r\n2005,t1,著者1\r\n2005,t10,著者1\r\n2005,t11,著者2\r\n"
+                                "2005,t12,著者0\r\n")));
 }

@@ -2,7 +2,9 @@
 #include "records/RecordManager.h"
 #include "GuiTestUtil.h"
 #include "../core/TestUtil.h"
+#include "mainwin/DetailDlg.h"
 #include "records/InitialFile.h"
+#include "search/FindStrings.h"
 
 #include <wx/uiaction.h>
 
@@ -21,10 +23,14 @@ protected:
         *app.Settings = InitialFile();
         frame = new wxFrame(nullptr, wxID_ANY, "records", wxPoint(50, 50), wxSize(800, 400));
         manager = new RecordManager(frame, wxID_ANY);
+        detail = new DetailDlg(frame);
+        detail->SetRecordStore(&manager->GetStore());
+        app.Detail = detail;
         frame->Show();
-        wxString text = "a,b,c\n";
+        // Records of 2005 whose PDF files are missing: opening a page shows a message.
+        wxString text = wxS("発行年,月号,c,d,種類,開始ページ,g\n");
         for (int i = 1; i <= 40; ++i)
-            text += wxString::Format("r%d,x,y\n", i);
+            text += wxString::Format(wxS("2005,3,r%d,,記事,%d,x\n"), i, i + 10);
         dir.WriteText("db.csv", text);
         manager->LoadFile(dir / "db.csv");
         PumpUntil([&] { return !manager->IsBusy(); });
@@ -33,6 +39,7 @@ protected:
 
     void TearDown() override
     {
+        wxGetApp().Detail = nullptr;
         frame->Destroy();
         PumpEvents();
     }
@@ -45,6 +52,19 @@ protected:
         PumpEvents();
     }
 
+    // Presses a key in the list, where the grid's own key handling begins.
+    void Press(int key)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key;
+        event.SetEventObject(Grid()->GetGridWindow());
+        Grid()->GetGridWindow()->GetEventHandler()->ProcessEvent(event);
+        PumpEvents();
+    }
+
+    // Every attempt to open a page ends in the viewer or in a message.
+    size_t PagesOpened() { return seams.desktop->started.size() + seams.prompter->messages.size(); }
+
     wxGrid* Grid() { return manager->GetGrid(); }
     const RecordStore& Store() { return manager->GetStore(); }
 
@@ -52,6 +72,7 @@ protected:
     TempDir dir;
     wxFrame* frame = nullptr;
     RecordManager* manager = nullptr;
+    DetailDlg* detail = nullptr;
 };
 } // namespace
 
@@ -112,15 +133,76 @@ TEST_F(RecordListEvents, WheelJumpsToTheEndsOfTheColumn)
     EXPECT_EQ(manager->GetSelectedRow(), 0);
 }
 
-TEST_F(RecordListEvents, ReturnWithTheDetailWindowHiddenReselectsTheRow)
+TEST_F(RecordListEvents, JobsLoadTheDetailWindowWithoutShowingIt)
+{
+    EXPECT_EQ(detail->GetCurrentRecord(), 40) << "the load's final selection";
+    EXPECT_FALSE(detail->IsShown());
+    EXPECT_EQ(PagesOpened(), 0u);
+    manager->SetReady();
+    int target = 0, comparison = FindStrings::Includes;
+    wxString key = "nothing";
+    FindStrings none(1, nullptr, &target, &comparison, &key, false, false, false);
+    ASSERT_TRUE(manager->Search(none, false));
+    PumpUntil([&] { return !manager->IsBusy(); });
+    EXPECT_EQ(detail->GetCurrentRecord(), 40) << "a search without hits keeps the record";
+}
+
+TEST_F(RecordListEvents, ClicksFollowTheSwitchesAndDoubleClicksForceShowAndOpen)
+{
+    manager->SetReady();
+    detail->Show(); // as from the popup menu
+    PumpEvents();
+    Send(wxEVT_GRID_CELL_LEFT_CLICK, 5);
+    EXPECT_EQ(detail->GetCurrentRecord(), 6);
+    EXPECT_FALSE(detail->IsShown()) << "both switches off: a click hides the window";
+    EXPECT_EQ(PagesOpened(), 0u);
+
+    Send(wxEVT_GRID_CELL_LEFT_CLICK, 6);
+    Send(wxEVT_GRID_CELL_LEFT_DCLICK, 6);
+    EXPECT_TRUE(detail->IsShown());
+    EXPECT_EQ(PagesOpened(), 1u);
+    EXPECT_EQ(detail->GetCurrentRecord(), 7);
+}
+
+TEST_F(RecordListEvents, ReturnShowsTheRowOrMovesToTheNext)
 {
     manager->SetReady();
     Send(wxEVT_GRID_CELL_LEFT_CLICK, 12);
-    Grid()->SetFocus();
+    ASSERT_FALSE(detail->IsShown());
+    Press(WXK_RETURN);
+    EXPECT_EQ(manager->GetSelectedRow(), 12) << "hidden window: the same row";
+    EXPECT_TRUE(detail->IsShown());
+    EXPECT_EQ(PagesOpened(), 1u);
+
+    Press(WXK_RETURN);
+    EXPECT_EQ(manager->GetSelectedRow(), 13) << "shown window: the next row";
+    EXPECT_EQ(detail->GetCurrentRecord(), 14);
+    EXPECT_TRUE(detail->IsShown());
+    EXPECT_EQ(PagesOpened(), 2u);
+
+    Send(wxEVT_GRID_CELL_LEFT_CLICK, 39);
+    detail->Show();
     PumpEvents();
-    wxUIActionSimulator sim;
-    sim.Char(WXK_RETURN);
-    PumpUntil([&] { return false; }, 200);
-    EXPECT_EQ(manager->GetSelectedRow(), 12) << "the row stays";
-    EXPECT_EQ(Grid()->GetGridCursorRow(), 12);
+    Press(WXK_RETURN);
+    EXPECT_EQ(manager->GetSelectedRow(), 39) << "nothing on the last row";
+    EXPECT_EQ(PagesOpened(), 2u);
+    EXPECT_FALSE(Store().IsForceShow() || Store().IsForceOpen());
+
+    Press(WXK_UP); // other keys go to the grid
+    EXPECT_EQ(manager->GetSelectedRow(), 38);
+}
+
+TEST_F(RecordListEvents, ReturnWithoutASelectedRowDoesNothing)
+{
+    manager->SetReady();
+    int target = 0, comparison = FindStrings::Includes;
+    wxString key = "nothing";
+    FindStrings none(1, nullptr, &target, &comparison, &key, false, false, false);
+    ASSERT_TRUE(manager->Search(none, false));
+    PumpUntil([&] { return !manager->IsBusy(); });
+    detail->Show();
+    PumpEvents();
+    Press(WXK_RETURN);
+    EXPECT_FALSE(Store().IsForceShow() || Store().IsForceOpen());
+    EXPECT_EQ(PagesOpened(), 0u);
 }

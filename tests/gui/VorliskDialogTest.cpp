@@ -2,6 +2,8 @@
 #include "mainwin/VorliskDialog.h"
 #include "GuiTestUtil.h"
 #include "../core/TestUtil.h"
+#include "mainwin/DetailDlg.h"
+#include "output/FileOutput.h"
 #include "records/InitialFile.h"
 #include "records/RecordManager.h"
 #include "searchdlg/SearchDlg.h"
@@ -9,6 +11,7 @@
 #include <wx/combobox.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
+#include <wx/radiobox.h>
 #include <wx/statbmp.h>
 
 #include <gtest/gtest.h>
@@ -142,6 +145,8 @@ TEST_F(MainWindowTest, ConstructionTakesCaptionSwitchesAndPlacementFromTheSettin
     EXPECT_GE(r.width, 800);
     EXPECT_LE(r.width, 1280);
     EXPECT_EQ(dialog->GetMinSize(), wxSize(400, 240));
+    dialog->SetSize(400, 240);
+    EXPECT_EQ(dialog->GetSize(), wxSize(400, 240)) << "the user may shrink it below the start size";
 
     EXPECT_EQ(Find<wxTextCtrl>("ID_TEXTCTRL1")->GetValue(), "");
     EXPECT_EQ(Find<wxTextCtrl>("ID_NUMSERCHED")->GetValue(), "");
@@ -178,10 +183,11 @@ TEST_F(MainWindowTest, CountsAndGaugeShowWhatTheWorkerSends)
     EXPECT_EQ(Find<wxGauge>("ID_GAUGE1")->GetValue(), 200);
 }
 
-TEST_F(MainWindowTest, CheckBoxesStoreTheirSwitchesWhenClicked)
+TEST_F(MainWindowTest, CheckBoxesStoreTheirSwitchesAndUntickingHidesTheDetail)
 {
     InitialFile& settings = *wxGetApp().Settings;
-    Make();
+    Start();
+    DetailDlg* detail = wxGetApp().Detail;
     struct
     {
         const char* name;
@@ -191,14 +197,16 @@ TEST_F(MainWindowTest, CheckBoxesStoreTheirSwitchesWhenClicked)
     {
         SCOPED_TRACE(b.name);
         wxCheckBox* box = Find<wxCheckBox>(b.name);
-        for (bool value : {true, false, true})
+        for (bool value : {false, true, false, true})
         {
+            detail->Show();
             box->SetValue(value);
             wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
             click.SetEventObject(box);
             click.SetInt(value);
             box->GetEventHandler()->ProcessEvent(click);
             EXPECT_EQ(settings.*b.field, value);
+            EXPECT_EQ(detail->IsShown(), value) << "ticking shows nothing, unticking hides";
         }
     }
 }
@@ -242,6 +250,9 @@ TEST_F(MainWindowTest, FirstInitialisationCreatesTheHiddenWindowsAndLoads)
     ASSERT_NE(app.Search, nullptr);
     EXPECT_EQ(app.Search->GetParent(), dialog);
     EXPECT_FALSE(app.Search->IsShown());
+    ASSERT_NE(app.Detail, nullptr);
+    EXPECT_EQ(app.Detail->GetParent(), dialog);
+    EXPECT_FALSE(app.Detail->IsShown());
     EXPECT_TRUE(store->IsReady());
     EXPECT_EQ(store->GetRecordCount(), 30);
     EXPECT_EQ(Find<wxTextCtrl>("ID_TEXTCTRL1")->GetValue(), "30");
@@ -258,7 +269,9 @@ TEST_F(MainWindowTest, QuickSearchNeedsEveryKeyAndKeepsAHistory)
     for (const wxString& key : keys)
     {
         SCOPED_TRACE(key);
+        wxGetApp().Detail->Show();
         QuickSearch(key);
+        EXPECT_FALSE(wxGetApp().Detail->IsShown());
         EXPECT_EQ(Key()->GetValue(), "") << "the accepted text leaves the key box";
         WaitIdle();
         EXPECT_EQ(store->GetLevel(), 1);
@@ -285,7 +298,11 @@ TEST_F(MainWindowTest, EmptyKeyOnlyReturnsTheFocus)
 {
     WriteDatabase(3);
     RecordManager* store = Start();
+    Find<wxWindow>("ID_SEARCHBUTTON")->SetFocus();
     QuickSearch(wxEmptyString);
+    PumpEvents();
+    wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_TRUE(focus == Key() || (focus && focus->GetParent() == Key()));
     EXPECT_FALSE(store->IsBusy());
     EXPECT_EQ(store->GetLevel(), 0);
     EXPECT_TRUE(History().empty());
@@ -368,4 +385,46 @@ TEST_F(MainWindowTest, BackGoesOneLevelAndNothingAtTheBottom)
     EXPECT_EQ(store->GetLevel(), 0);
     EXPECT_EQ(store->GetMaxLevel(), 2);
     EXPECT_TRUE(seams.prompter->messages.empty());
+}
+
+TEST_F(MainWindowTest, OutputDialogChangesStayEvenWhenCancelled)
+{
+    wxGetApp().Settings->DefaultOutputFilename = dir / "out.txt";
+    WriteDatabase(3);
+    Start();
+    EXPECT_EQ(dialog->GetOutputFilename(), dir / "out.txt");
+    EXPECT_EQ(dialog->GetOutputFormat(), 4);
+
+    wxString shownName;
+    int shownFormat = -1;
+    dialog->CallAfter([&] {
+        FileOutput* output = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (FileOutput* f = dynamic_cast<FileOutput*>(w))
+                output = f;
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->GetParent(), dialog);
+        wxTextCtrl* name = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_FILENAME", output));
+        wxRadioBox* format = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowByName("ID_FORMATSELECT", output));
+        wxWindow* cancel = wxWindow::FindWindowByName("ID_CANCEL", output);
+        ASSERT_TRUE(name && format && cancel);
+        shownName = name->GetValue();
+        shownFormat = format->GetSelection();
+        name->SetValue(dir / "other.txt");
+        format->SetSelection(1);
+        wxCommandEvent choose(wxEVT_RADIOBOX, format->GetId());
+        choose.SetEventObject(format);
+        choose.SetInt(1);
+        format->GetEventHandler()->ProcessEvent(choose);
+        wxCommandEvent click(wxEVT_BUTTON, cancel->GetId());
+        click.SetEventObject(cancel);
+        cancel->GetEventHandler()->ProcessEvent(click);
+    });
+    Click("ID_FILEOUT");
+    EXPECT_EQ(shownName, dir / "out.txt");
+    EXPECT_EQ(shownFormat, 4);
+    EXPECT_EQ(dialog->GetOutputFilename(), dir / "other.txt");
+    EXPECT_EQ(dialog->GetOutputFormat(), 1);
+    EXPECT_EQ(dialog->GetCharsPerLine(), 30);
+    EXPECT_EQ(dialog->GetLinesBetweenRecords(), 2);
 }
