@@ -428,3 +428,25 @@ TEST_F(MainWindowTest, OutputDialogChangesStayEvenWhenCancelled)
     EXPECT_EQ(dialog->GetCharsPerLine(), 30);
     EXPECT_EQ(dialog->GetLinesBetweenRecords(), 2);
 }
+
+TEST_F(MainWindowTest, TabOnlySettingSplitsTheKeysAtTabsAlone)
+{
+    wxGetApp().Settings->SeparatorIsTabOnly = true;
+    WriteDatabase(30);
+    RecordManager* store = Start();
+    const struct
+    {
+        const char* what;
+        wxString key;
+        int hits;
+    } cases[] = {{"a blank is part of the key", wxS("t1 著者1"), 0}, {"a tab separates", wxS("t1\t著者1"), 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QuickSearch(c.key);
+        WaitIdle();
+        EXPECT_EQ(store->GetHitCount(), c.hits);
+        Click("ID_CANCELSEARCH");
+        WaitIdle();
+    }
+}
