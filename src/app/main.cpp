@@ -14,9 +14,6 @@ int main(int argc, char** argv)
     // environment's locale; the toolkit's own locale set-up must keep it.
     setenv("LC_ALL", "C.UTF-8", 1);
     std::setlocale(LC_ALL, "C.UTF-8");
-    // The application object lives in the window library, whose factory
-    // registration alone would not make the linker take it in.
-    wxApp::SetInstance(new VorliskApp);
     wxApp::SetInitializerFunction(wxCreateApp);
     return wxEntry(argc, argv);
 }
