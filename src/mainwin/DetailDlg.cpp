@@ -300,6 +300,8 @@ void DetailDlg::OpenPage(int rec)
         wxGetApp().GetDesktop()->StartProgram(outcome.argv);
 }
 
+// The shared popup menu is the main window's; every right click of this
+// window comes here, so that offering it later is one call.
 void DetailDlg::OpenPopupMenu()
 {
 }
