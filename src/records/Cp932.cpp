@@ -60,11 +60,24 @@ const DecodeTable& Table()
     return table;
 }
 
+// The system converter drops the tag characters (U+E0000 to U+E007F)
+// without failing, so a text holding one is encoded character by character.
+bool HasTagCharacter(const wxString& text)
+{
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+        if (*it >= 0xE0000 && *it <= 0xE007F)
+            return true;
+    return false;
+}
+
 std::string EncodeChars(wxCSConv& conv, const wxString& text)
 {
-    wxCharBuffer whole = text.mb_str(conv);
-    if (whole.length() > 0 || text.empty())
-        return std::string(whole.data(), whole.length());
+    if (!HasTagCharacter(text))
+    {
+        wxCharBuffer whole = text.mb_str(conv);
+        if (whole.length() > 0 || text.empty())
+            return std::string(whole.data(), whole.length());
+    }
     // Something in the text has no CP932 form: encode one character at a time.
     std::string out;
     out.reserve(text.length() * 2);

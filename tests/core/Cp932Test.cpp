@@ -53,6 +53,8 @@ TEST(Cp932Encode, RoundTripsAndMarksUnencodable)
     // Only the characters without a CP932 form become "?", on every line.
     EXPECT_EQ(Cp932::Encode(wxString(L"a\U0001F600b\n\u00e9\u65e5")), std::string("a?b\n?\x93\xfa"));
     EXPECT_EQ(Cp932::Encode(wxString()), std::string());
+    // The system converter would drop a tag character silently.
+    EXPECT_EQ(Cp932::Encode(wxString(L"a\U000E0001b")), std::string("a?b"));
 }
 
 TEST(Cp932File, ReadsWritesAndReportsFailure)
