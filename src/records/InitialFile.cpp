@@ -23,7 +23,13 @@ std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path)
     wxString text;
     Cp932::ReadFile(path, text);
     wxStringInputStream stream(text);
+    // The parser checks itself with assertions on lines a user may well write
+    // (an entry without a name, a section header given twice); those lines
+    // hold no key read here, and a developer's assertion dialog is no answer
+    // to them. Settings are read on the GUI thread before the worker starts.
+    wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
     std::unique_ptr<wxFileConfig> config(new wxFileConfig(stream, wxConvUTF8));
+    wxSetAssertHandler(handler);
     config->SetExpandEnvVars(true);
     return config;
 }

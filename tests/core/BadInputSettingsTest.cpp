@@ -1,0 +1,94 @@
+// The settings reader and the page-table reader over broken files.
+#include "BadInputTestUtil.h"
+#include "InitialFileTestUtil.h"
+
+namespace
+{
+// Counts the assertions that fire while it lives.
+class AssertCapture
+{
+public:
+    AssertCapture() : m_previous(wxSetAssertHandler(&AssertCapture::Record)) { s_messages.clear(); }
+    ~AssertCapture() { wxSetAssertHandler(m_previous); }
+    static std::vector<wxString> s_messages;
+
+private:
+    static void Record(const wxString& file, int line, const wxString&, const wxString& cond, const wxString&)
+    {
+        s_messages.push_back(wxString::Format("%s:%d: %s", file, line, cond));
+    }
+    wxAssertHandler_t m_previous;
+};
+std::vector<wxString> AssertCapture::s_messages;
+
+TEST_F(SettingsWorld, EmptySettingsFileLeavesTheDefaults)
+{
+    Write("work/Vorlisk.ini", ReadBadFixture("settings-empty.ini"));
+    const InitialFile defaults;
+    std::unique_ptr<InitialFile> s = Loaded();
+    EXPECT_EQ(s->IniRoot, Expand("{cwd}/"));
+    EXPECT_EQ(s->MainTitle, defaults.MainTitle);
+    EXPECT_EQ(s->DatabaseFilename, defaults.DatabaseFilename);
+    EXPECT_EQ(s->FieldLabelFontSize, defaults.FieldLabelFontSize);
+    EXPECT_EQ(s->PosFile, defaults.PosFile);
+    EXPECT_EQ(s->PageTableCount, 0);
+}
+
+// A bad byte costs its own character: the rest of the value, the line end
+// after a lead byte and the next line all survive.
+TEST_F(SettingsWorld, UndecodableBytesCostOneCharacterEach)
+{
+    Write("work/Vorlisk.ini", ReadBadFixture("settings-bad-bytes.ini"));
+    std::unique_ptr<InitialFile> s = Loaded();
+    EXPECT_EQ(s->MainTitle, wxString(L"\ufffd \u96d1\u8a8c\ufffd\u7d22\u5f15\ufffd"));
+    EXPECT_EQ(s->PageViewerParam, wxString(L"\ufffd@%s"));
+    EXPECT_EQ(s->DatabaseFilename, Expand(L"{cwd}/db\ufffd.csv")) << "a damaged key name is only another key";
+    EXPECT_EQ(s->PageViewer, wxString(L"viewer\ufffd"));
+    EXPECT_EQ(s->FieldLabelFontSize, 9) << "a number with a bad byte inside is no number";
+    EXPECT_EQ(s->IconFilename, Expand(L"{cwd}/icon\ufffd\ufffd.ico"));
+    EXPECT_EQ(s->LogoFilename, Expand(L"{cwd}/logo.png\ufffd")) << "a lead byte at the end of the file";
+}
+
+// Lines the configuration format frowns on: an entry without a name and a
+// section header given twice raise no assertion (a dialog in the program),
+// a header without its bracket is logged and skipped, and the keys around
+// them are read.
+TEST_F(SettingsWorld, OddSettingsLinesRaiseNoAssertion)
+{
+    Write("work/Vorlisk.ini", ReadBadFixture("settings-odd-lines.ini"));
+    AssertCapture asserts;
+    LogCapture log;
+    std::unique_ptr<InitialFile> s = Loaded();
+    EXPECT_TRUE(AssertCapture::s_messages.empty()) << AssertCapture::s_messages.front();
+    EXPECT_EQ(s->MainTitle, "kept");
+    EXPECT_FALSE(s->DetailAutoShow) << "the key after the broken header is at the top level";
+    EXPECT_FALSE(s->PageAutoShow) << "a key inside a section is not a setting";
+    EXPECT_EQ(log.Count("unexpected character"), 1);
+}
+
+// Any file read as a page table gives its decoded non-empty lines, in order,
+// up to the first thousand: the bad-input files and a generated one of 5,000
+// lines.
+TEST_F(SettingsWorld, PageTableOfBadFilesKeepsEveryDecodedLine)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : BadFixtureNames())
+        files.emplace_back(name, ReadBadFixture(name));
+    std::string big;
+    for (int i = 0; i < 5000; ++i)
+        big += wxString::Format("SKJ%06d%4d\r\n", i, i % 10000).ToStdString();
+    files.emplace_back("5,000 lines", big);
+    ASSERT_GT(files.size(), 5u);
+
+    for (const auto& f : files)
+    {
+        Write("work/pages.txt", f.second);
+        std::unique_ptr<InitialFile> s(new InitialFile);
+        s->ReadStartModFile("pages.txt");
+        std::vector<wxString> expected = DecodedLines(f.second);
+        if (expected.size() > InitialFile::MaxPageTable)
+            expected.resize(InitialFile::MaxPageTable);
+        EXPECT_EQ(std::vector<wxString>(s->PageTable, s->PageTable + s->PageTableCount), expected) << f.first;
+    }
+}
+} // namespace
