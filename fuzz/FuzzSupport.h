@@ -1,0 +1,57 @@
+#pragma once
+// Shared by the fuzz targets: starts wxWidgets once, keeps its log quiet, and
+// tells our own failed assertions (a crash) from the framework's (reported
+// once per place, then ignored: they are about its input checks, not ours).
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+// A property that does not hold is a crash for the fuzzer.
+#define FUZZ_CHECK(cond)                                                                           \
+    do                                                                                             \
+    {                                                                                              \
+        if (!(cond))                                                                               \
+        {                                                                                          \
+            fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #cond);           \
+            abort();                                                                               \
+        }                                                                                          \
+    } while (0)
+
+namespace fuzz
+{
+// Assertions in our sources and in the framework's headers (inline code our
+// sources call) are ours; those inside the framework's compiled code check
+// its own input and are reported once per place.
+inline void OnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                     const wxString& msg)
+{
+    const std::string where = std::string(file.utf8_str()) + ":" + std::to_string(line);
+    const bool ours = file.StartsWith(VORLISK_SOURCE_DIR) || file.StartsWith("/usr/include/");
+    static std::set<std::string> seen;
+    if (!ours && !seen.insert(where).second)
+        return;
+    fprintf(stderr, "%s assertion at %s in %s: %s %s\n", ours ? "Our" : "Framework", where.c_str(),
+            static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
+            static_cast<const char*>(msg.utf8_str()));
+    if (ours)
+        abort();
+}
+
+inline void Start()
+{
+    static wxInitializer init;
+    if (!init.IsOk())
+    {
+        fprintf(stderr, "wxWidgets did not start\n");
+        abort();
+    }
+    wxSetAssertHandler(OnAssert);
+    wxLog::EnableLogging(false);
+}
+} // namespace fuzz
