@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -41,6 +42,20 @@ inline void OnAssert(const wxString& file, int line, const wxString& func, const
             static_cast<const char*>(msg.utf8_str()));
     if (ours)
         abort();
+}
+
+// Text made of the bytes two by two (a character of the basic plane each;
+// surrogate halves, which a text cannot hold alone, are skipped).
+inline wxString BmpText(const uint8_t* data, size_t size)
+{
+    wxString text;
+    for (size_t i = 0; i + 2 <= size; i += 2)
+    {
+        const unsigned cp = unsigned(data[i]) << 8 | data[i + 1];
+        if (cp < 0xD800 || cp > 0xDFFF)
+            text += wxUniChar(cp);
+    }
+    return text;
 }
 
 inline void Start()

@@ -41,23 +41,16 @@ inline std::vector<std::string> BadFixtureNames()
 // The non-empty lines of the decoded bytes; LF, CR and backspace end lines.
 inline std::vector<wxString> DecodedLines(const std::string& bytes)
 {
-    const wxString text = Cp932::Decode(bytes);
+    const std::wstring text = Cp932::Decode(bytes).ToStdWstring();
     std::vector<wxString> lines;
-    wxString line;
-    for (wxString::const_iterator it = text.begin();; ++it)
+    size_t begin = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
     {
-        const bool end = it == text.end();
-        if (end || *it == '\n' || *it == '\r' || *it == '\b')
+        if (i == text.size() || text[i] == L'\n' || text[i] == L'\r' || text[i] == L'\b')
         {
-            if (!line.empty())
-                lines.push_back(line);
-            line.clear();
-            if (end)
-                break;
-        }
-        else
-        {
-            line += *it;
+            if (i > begin)
+                lines.emplace_back(text.data() + begin, i - begin);
+            begin = i + 1;
         }
     }
     return lines;
