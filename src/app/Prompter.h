@@ -3,6 +3,7 @@
 // so that tests can record what was asked and give the answer.
 #include <wx/string.h>
 
+class wxMenu;
 class wxWindow;
 
 class Prompter
@@ -25,4 +26,8 @@ public:
     // cancelled.
     virtual wxString AskSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                                  const wxString& defaultFile, const wxString& wildcard) = 0;
+
+    // Pops menu up on window at the mouse and returns once it has gone; the
+    // chosen item's handler has run by then.
+    virtual void PopupMenu(wxWindow* window, wxMenu* menu) = 0;
 };

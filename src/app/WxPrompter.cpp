@@ -29,3 +29,8 @@ wxString WxPrompter::AskSaveFile(wxWindow* parent, const wxString& message, cons
         return wxString();
     return dialog.GetPath();
 }
+
+void WxPrompter::PopupMenu(wxWindow* window, wxMenu* menu)
+{
+    window->PopupMenu(menu);
+}

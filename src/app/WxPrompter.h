@@ -11,4 +11,5 @@ public:
                    long value, long min, long max) override;
     wxString AskSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                          const wxString& defaultFile, const wxString& wildcard) override;
+    void PopupMenu(wxWindow* window, wxMenu* menu) override;
 };

@@ -304,6 +304,8 @@ void DetailDlg::OpenPage(int rec)
 // window comes here, so that offering it later is one call.
 void DetailDlg::OpenPopupMenu()
 {
+    if (VorliskDialog* main = wxGetApp().MainWindow)
+        main->ShowPopupMenu(this);
 }
 
 void DetailDlg::Drag(wxWindow* capturer)

@@ -15,7 +15,10 @@
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
+#include <wx/grid.h>
 #include <wx/statbmp.h>
+
+#include <algorithm>
 
 const long VorliskDialog::ID_PANEL1 = wxNewId();
 const long VorliskDialog::ID_LOGO = wxNewId();
@@ -114,6 +117,7 @@ VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
     Bind(wxEVT_BUTTON, &VorliskDialog::OnQuit, this, ID_QUIT);
     m_recordManager->Bind(wxEVT_ENTER_WINDOW, &VorliskDialog::OnRecordListEnter, this);
     Bind(wxEVT_INIT_DIALOG, &VorliskDialog::OnInitDialog, this);
+    ConnectPopupMenuAndClose();
 
     wxFont titleFont = m_applTitle->GetFont();
     titleFont.SetPointSize(16);
@@ -330,7 +334,9 @@ void VorliskDialog::ShowLogo()
 
 void VorliskDialog::SetGaugeValue(int value)
 {
-    m_gauge->SetValue(value);
+    // A load of more than 20,000 records counts past the range it set; the
+    // gauge then stays full instead of failing.
+    m_gauge->SetValue(std::max(0, std::min(value, m_gauge->GetRange())));
 }
 
 void VorliskDialog::SetGaugeRange(int range)
@@ -493,4 +499,191 @@ void VorliskDialog::RefreshLevelPanels()
 {
     if (wxGetApp().Search)
         wxGetApp().Search->UpdateLevelPanels();
+}
+
+// ---- Popup menu, go-to-record and close ----
+
+void VorliskDialog::ConnectPopupMenuAndClose()
+{
+    // Mouse presses stay on the window they hit, so each window that offers
+    // the menu takes its own; the search panel and its controls do not.
+    m_panel1->Bind(wxEVT_RIGHT_DOWN, &VorliskDialog::OnRightDown, this);
+    m_panel2->Bind(wxEVT_RIGHT_DOWN, &VorliskDialog::OnRightDown, this);
+    Bind(wxEVT_CLOSE_WINDOW, &VorliskDialog::OnClose, this);
+    Bind(wxEVT_RIGHT_DOWN, &VorliskDialog::OnRightDown, this);
+    m_popupMenu.Bind(wxEVT_MENU, &VorliskDialog::OnOpenPage, this, ID_MENU_OPENPAGE);
+    m_popupMenu.Bind(wxEVT_MENU, &VorliskDialog::OnGoToRecord, this, ID_MENU_GOTORECORD);
+    m_popupMenu.Bind(wxEVT_MENU, &VorliskDialog::OnShowSearch, this, ID_MENU_SHOWSEARCH);
+    m_popupMenu.Bind(wxEVT_MENU, &VorliskDialog::OnCloseSearch, this, ID_MENU_CLOSESEARCH);
+    m_popupMenu.Bind(wxEVT_MENU, &VorliskDialog::OnShowDetail, this, ID_MENU_SHOWDETAIL);
+    m_popupMenu.Bind(wxEVT_MENU, &VorliskDialog::OnToggleDetailAutoRowSize, this, ID_MENU_DETAILAUTOROWSIZE);
+    m_popupMenu.Bind(wxEVT_MENU, &VorliskDialog::OnToggleDetailAutoResize, this, ID_MENU_DETAILAUTORESIZE);
+    m_popupMenu.Bind(wxEVT_MENU, &VorliskDialog::OnCloseDetail, this, ID_MENU_CLOSEDETAIL);
+    m_popupMenu.Bind(wxEVT_MENU, &VorliskDialog::OnQuitMenu, this, ID_MENU_QUIT);
+    m_logo->Bind(wxEVT_RIGHT_DOWN, &VorliskDialog::OnRightDown, this);
+}
+
+void VorliskDialog::ShowPopupMenu(wxWindow* window)
+{
+    VorliskDialog* main = wxGetApp().MainWindow;
+    if (!main || !window)
+        return;
+    main->PreparePopupMenu();
+    wxGetApp().GetPrompter()->PopupMenu(window, &main->m_popupMenu);
+}
+
+void VorliskDialog::PreparePopupMenu()
+{
+    const VorliskApp& app = wxGetApp();
+    // A window not yet created can be neither shown nor closed.
+    const bool search = app.Search != nullptr, searchShown = search && app.Search->IsShown();
+    const bool detail = app.Detail != nullptr, detailShown = detail && app.Detail->IsShown();
+    m_popupMenu.Enable(ID_MENU_OPENPAGE, true);
+    m_popupMenu.Enable(ID_MENU_GOTORECORD, m_recordManager->GetHitCount() != 0);
+    m_popupMenu.Enable(ID_MENU_SHOWSEARCH, search && !searchShown);
+    m_popupMenu.Enable(ID_MENU_CLOSESEARCH, searchShown);
+    m_popupMenu.Check(ID_MENU_DETAILAUTOROWSIZE, detail && app.Detail->GetAutoRowSize());
+    m_popupMenu.Check(ID_MENU_DETAILAUTORESIZE, detail && app.Detail->GetAutoResize());
+    m_popupMenu.Enable(ID_MENU_SHOWDETAIL, detail && !detailShown);
+    m_popupMenu.Enable(ID_MENU_CLOSEDETAIL, detailShown);
+    m_popupMenu.Enable(ID_MENU_QUIT, true);
+}
+
+void VorliskDialog::OnRightDown(wxMouseEvent& event)
+{
+    // Not passed on.
+    ShowPopupMenu(event.GetEventObject() == m_logo ? static_cast<wxWindow*>(m_logo) : this);
+}
+
+void VorliskDialog::OnOpenPage(wxCommandEvent&)
+{
+    // A detail window that has held no record yet opens nothing.
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->OpenPage(detail->GetCurrentRecord());
+}
+
+void VorliskDialog::OnGoToRecord(wxCommandEvent&)
+{
+    VorliskDialog* main = wxGetApp().MainWindow;
+    if (!main)
+        return;
+    RecordManager* records = main->GetRecordManager();
+    // Read again: a job may have changed the count since the menu opened.
+    const int n = records->GetHitCount();
+    if (n < 1)
+        return;
+    const long proposed = std::min(main->m_lastGoToNumber, n);
+    const long answer = wxGetApp().GetPrompter()->GetNumber(
+        wxString::Format(wxS("データ・レコードのレコード番号を入力してください。\n"
+                             "レコード番号は、一覧表の左側に表示されている番号です。\n"
+                             "数値の範囲は、1 ～ %d です。"),
+                         n),
+        wxS("レコード番号："), wxS("任意のデータ･レコード表示"), proposed, 1, n);
+    if (answer <= 0)
+        return;
+    main->m_lastGoToNumber = static_cast<int>(answer);
+    // The list's own selection handling does the rest. A row the grid does
+    // not hold yet (a job is refilling it) would put the cursor off the grid.
+    wxGrid* grid = records->GetGrid();
+    if (answer <= grid->GetNumberRows())
+        grid->SetGridCursor(static_cast<int>(answer) - 1, 0);
+}
+
+void VorliskDialog::OnShowSearch(wxCommandEvent&)
+{
+    if (SearchDlg* search = wxGetApp().Search)
+        search->Show();
+}
+
+void VorliskDialog::OnCloseSearch(wxCommandEvent&)
+{
+    if (SearchDlg* search = wxGetApp().Search)
+        search->Close(false);
+}
+
+void VorliskDialog::OnShowDetail(wxCommandEvent&)
+{
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->Show();
+}
+
+void VorliskDialog::OnToggleDetailAutoRowSize(wxCommandEvent&)
+{
+    // The window's switch, not the menu's tick, is the state.
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->SetAutoRowSize(!detail->GetAutoRowSize());
+}
+
+void VorliskDialog::OnToggleDetailAutoResize(wxCommandEvent&)
+{
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->SetAutoResize(!detail->GetAutoResize());
+}
+
+void VorliskDialog::OnCloseDetail(wxCommandEvent&)
+{
+    if (DetailDlg* detail = wxGetApp().Detail)
+        detail->Close(false);
+}
+
+void VorliskDialog::OnQuitMenu(wxCommandEvent&)
+{
+    if (VorliskDialog* main = wxGetApp().MainWindow)
+        main->Close(false);
+}
+
+void VorliskDialog::OnClose(wxCloseEvent& event)
+{
+    VorliskApp& app = wxGetApp();
+    if (!app.GetPrompter()->AskYesNo(wxS("アプリケーションを終了しますが、よろしいですか？"), wxS("終了確認")))
+    {
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
+    // First the flag: the worker drops its window steps from here on.
+    app.Exiting = true;
+    if (m_recordManager->GetRecordCount() > 0)
+    {
+        StorePositions();
+        app.Settings->WritePositions();
+    }
+    if (app.Search)
+        app.Search->Close(false);
+    if (app.Detail)
+        app.Detail->Close(false);
+    app.GetDesktop()->Sleep(100);
+    event.Skip();
+}
+
+void VorliskDialog::StorePositions()
+{
+    VorliskApp& app = wxGetApp();
+    InitialFile& settings = *app.Settings;
+    const wxRect main = GetRect();
+    settings.MainWindow_Left = main.x;
+    settings.MainWindow_Top = main.y;
+    settings.MainWindow_Width = main.width;
+    settings.MainWindow_Height = main.height;
+    // Only windows that were placed have a position worth keeping; the
+    // heights follow from their contents.
+    if (app.Search && app.Search->IsPlaced())
+    {
+        const wxRect r = app.Search->GetRect();
+        settings.Search_Left = r.x;
+        settings.Search_Top = r.y;
+        settings.Search_Width = r.width;
+    }
+    if (app.Detail)
+    {
+        if (app.Detail->IsPlaced())
+        {
+            const wxRect r = app.Detail->GetRect();
+            settings.Detail_Left = r.x;
+            settings.Detail_Top = r.y;
+            settings.Detail_Width = r.width;
+        }
+        settings.AutoRowSize = app.Detail->GetAutoRowSize();
+        settings.AutoResizeDetail = app.Detail->GetAutoResize();
+    }
 }

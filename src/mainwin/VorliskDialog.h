@@ -65,6 +65,13 @@ public:
 
     RecordManager* GetRecordManager() const { return m_recordManager; }
 
+    // The one popup menu of every window: the hub's main window prepares its
+    // items and pops it up on window at the mouse.
+    void ShowPopupMenu(wxWindow* window);
+    // Enables and ticks the items from the record store and the two windows.
+    void PreparePopupMenu();
+    wxMenu& GetPopupMenu() { return m_popupMenu; }
+
     // The one answer to a request that the record store refused because the
     // worker is busy; the caption names the request.
     static void ShowBusyMessage(const wxString& caption);
@@ -100,6 +107,21 @@ private:
 
     void HideDetail();
     void RefreshLevelPanels();
+
+    // Popup menu, go-to-record and close.
+    void ConnectPopupMenuAndClose();
+    void OnRightDown(wxMouseEvent& event);
+    void OnOpenPage(wxCommandEvent& event);
+    void OnGoToRecord(wxCommandEvent& event);
+    void OnShowSearch(wxCommandEvent& event);
+    void OnCloseSearch(wxCommandEvent& event);
+    void OnShowDetail(wxCommandEvent& event);
+    void OnToggleDetailAutoRowSize(wxCommandEvent& event);
+    void OnToggleDetailAutoResize(wxCommandEvent& event);
+    void OnCloseDetail(wxCommandEvent& event);
+    void OnQuitMenu(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void StorePositions();
 
     int m_lastGoToNumber = 1;
     wxString m_databaseFilename;

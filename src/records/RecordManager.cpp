@@ -233,7 +233,9 @@ void RecordManager::OnGridLeftClick(wxGridEvent& event)
 
 void RecordManager::OnGridRightClick(wxGridEvent&)
 {
-    // The shared popup menu opens here once the main window offers it.
+    // Consumed: the shared popup menu opens over the list.
+    if (VorliskDialog* main = wxGetApp().MainWindow)
+        main->ShowPopupMenu(this);
 }
 
 void RecordManager::OnGridLeftDClick(wxGridEvent& event)

@@ -7,8 +7,10 @@
 #include "app/VorliskApp.h"
 
 #include <wx/evtloop.h>
+#include <wx/menu.h>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -29,6 +31,16 @@ struct RecordingPrompter : Prompter
     std::vector<Message> fileQuestions;
     wxWindow* lastFileParent = nullptr;
     wxString lastFileDir, lastFileWildcard;
+
+    // A popup as it stood when it opened: the window and each item's state.
+    struct Popup
+    {
+        wxWindow* window = nullptr;
+        std::map<int, bool> enabled, checked;
+    };
+    std::vector<Popup> popups;
+    // The item to choose in the next popup (one popup only); none closes it.
+    int menuChoice = wxID_NONE;
 
     void ShowMessage(const wxString& message, const wxString& caption) override
     {
@@ -57,6 +69,26 @@ struct RecordingPrompter : Prompter
         lastFileWildcard = wildcard;
         return fileAnswer;
     }
+    void PopupMenu(wxWindow* window, wxMenu* menu) override
+    {
+        Popup popup;
+        popup.window = window;
+        for (wxMenuItem* item : menu->GetMenuItems())
+        {
+            if (item->IsSeparator())
+                continue;
+            popup.enabled[item->GetId()] = item->IsEnabled();
+            popup.checked[item->GetId()] = item->IsCheckable() && item->IsChecked();
+        }
+        popups.push_back(popup);
+        const int choice = menuChoice;
+        menuChoice = wxID_NONE;
+        if (choice == wxID_NONE)
+            return;
+        wxCommandEvent event(wxEVT_MENU, choice);
+        event.SetEventObject(menu);
+        menu->ProcessEvent(event);
+    }
 };
 
 struct RecordingDesktop : Desktop
@@ -64,9 +96,14 @@ struct RecordingDesktop : Desktop
     wxSize displaySize{1920, 1080};
     std::vector<std::vector<wxString>> started;
     bool startResult = true;
+    std::vector<int> sleeps;
 
     wxSize GetDisplaySize() override { return displaySize; }
-    void Sleep(int milliseconds) override { wxMilliSleep(milliseconds); }
+    void Sleep(int milliseconds) override
+    {
+        sleeps.push_back(milliseconds);
+        wxMilliSleep(milliseconds);
+    }
     bool StartProgram(const std::vector<wxString>& argv) override
     {
         started.push_back(argv);
