@@ -593,10 +593,11 @@ void SearchDlg::OnRightDown(wxMouseEvent& event)
     ShowPopupMenu(pressed ? pressed : this);
 }
 
-void SearchDlg::ShowPopupMenu(wxWindow*)
+void SearchDlg::ShowPopupMenu(wxWindow* pressed)
 {
-    // The main window's shared popup menu is not there yet; until it is, a
-    // right click opens nothing.
+    // Over this dialog; a press on the logo opens it on the logo.
+    if (VorliskDialog* main = wxGetApp().MainWindow)
+        main->ShowPopupMenu(pressed == m_logo ? pressed : this);
 }
 
 void SearchDlg::HideDetail()

@@ -174,7 +174,9 @@ TEST_F(PopupMenuTest, RightClicksOpenTheOneMenuWhereTheWindowsOfferIt)
     WriteDatabase(5);
     Start();
     DetailDlg* detail = wxGetApp().Detail;
+    SearchDlg* search = wxGetApp().Search;
     wxWindow* logo = dialog->FindWindow(VorliskDialog::ID_LOGO);
+    wxWindow* searchLogo = search->FindWindow(SearchDlg::ID_LOGO);
     struct
     {
         const char* where;
@@ -194,6 +196,10 @@ TEST_F(PopupMenuTest, RightClicksOpenTheOneMenuWhereTheWindowsOfferIt)
         {"detail title", [&] { Press(detail->FindWindow(DetailDlg::ID_DETAILTITLE)); }, detail},
         {"detail grid",
          [&] { SendGrid(detail->GetGrid(), wxEVT_GRID_CELL_RIGHT_CLICK, 0, 0); }, detail},
+        {"search dialog", [&] { Press(search); }, search},
+        {"search title band", [&] { Press(search->FindWindow(SearchDlg::ID_TITLEFILLER1)); }, search},
+        {"search logo", [&] { Press(searchLogo); }, searchLogo},
+        {"search button", [&] { Press(search->FindWindow(SearchDlg::ID_SEARCH)); }, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -257,6 +263,7 @@ TEST_F(PopupMenuTest, ItemsActOnTheWindowsAndTheDetailSwitchesDecide)
 
     // The detail window holds the last record after the load but shows no page yet.
     ASSERT_EQ(detail->GetCurrentRecord(), 5);
+    detail->SetRecordStore(&Records()->GetStore());
     const size_t attempts = seams.desktop->started.size() + seams.prompter->messages.size();
     Choose(VorliskDialog::ID_MENU_OPENPAGE);
     EXPECT_EQ(seams.desktop->started.size() + seams.prompter->messages.size(), attempts + 1)
