@@ -263,7 +263,6 @@ TEST_F(PopupMenuTest, ItemsActOnTheWindowsAndTheDetailSwitchesDecide)
 
     // The detail window holds the last record after the load but shows no page yet.
     ASSERT_EQ(detail->GetCurrentRecord(), 5);
-    detail->SetRecordStore(&Records()->GetStore());
     const size_t attempts = seams.desktop->started.size() + seams.prompter->messages.size();
     Choose(VorliskDialog::ID_MENU_OPENPAGE);
     EXPECT_EQ(seams.desktop->started.size() + seams.prompter->messages.size(), attempts + 1)
