@@ -3,6 +3,8 @@
 #include "app/Gui.h"
 #include "app/VorliskApp.h"
 
+#include <wx/log.h>
+
 #include <gtest/gtest.h>
 #include <clocale>
 #include <cstdlib>
@@ -14,6 +16,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!wxEntryStart(argc, argv))
         return 2;
+    // The toolkit's log shows its messages in a modal box at the next idle
+    // time, which would wait for a click inside a later test's modal run.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;

@@ -345,6 +345,12 @@ void ClickQuit(VorliskDialog* dialog)
     dialog->GetEventHandler()->ProcessEvent(click);
 }
 
+void RemoveIfThere(const wxString& path)
+{
+    if (wxFileName::FileExists(path))
+        wxRemoveFile(path);
+}
+
 wxString ReadBytes(const wxString& path)
 {
     wxString text;
@@ -473,11 +479,11 @@ TEST_F(CloseConfirmation, YesStoresWhatWasPlacedAndWritesThePositionFile)
         dialog = nullptr;
         PumpEvents();
         app.Exiting = false;
-        wxRemoveFile(dir / "Vorlisk.pos");
+        RemoveIfThere(dir / "Vorlisk.pos");
     }
 }
 
-TEST_F(CloseConfirmation, DISABLED_YesWithoutRecordsWritesNothingButStillCloses)
+TEST_F(CloseConfirmation, YesWithoutRecordsWritesNothingButStillCloses)
 {
     VorliskApp& app = wxGetApp();
     const wxString previous = wxS("MainWindow_Left=7\r\nDetail_Left=8\r\n");
@@ -491,7 +497,7 @@ TEST_F(CloseConfirmation, DISABLED_YesWithoutRecordsWritesNothingButStillCloses)
         SCOPED_TRACE(c.what);
         dir.WriteText("Vorlisk.pos", previous);
         app.Settings->DatabaseFilename = dir / "db.csv";
-        wxRemoveFile(dir / "db.csv");
+        RemoveIfThere(dir / "db.csv");
         if (c.database)
             dir.WriteText("db.csv", c.database);
         Start();
@@ -515,7 +521,7 @@ TEST_F(CloseConfirmation, DISABLED_YesWithoutRecordsWritesNothingButStillCloses)
     }
 }
 
-TEST_F(CloseConfirmation, DISABLED_ClosingDuringAFullSizeLoadOrSearchEndsCleanly)
+TEST_F(CloseConfirmation, ClosingDuringAFullSizeLoadOrSearchEndsCleanly)
 {
     ASSERT_TRUE(wxFileName::FileExists(FullDatabase()));
     VorliskApp& app = wxGetApp();
@@ -529,7 +535,7 @@ TEST_F(CloseConfirmation, DISABLED_ClosingDuringAFullSizeLoadOrSearchEndsCleanly
     {
         SCOPED_TRACE(testing::Message() << "moment " << moment);
         app.Settings->DatabaseFilename = FullDatabase();
-        wxRemoveFile(dir / "Vorlisk.pos");
+        RemoveIfThere(dir / "Vorlisk.pos");
         dialog = new VorliskDialog(nullptr, wxID_ANY);
         dialog->Show();
         if (moment == WhileFilling)
