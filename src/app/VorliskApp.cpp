@@ -41,6 +41,12 @@ void VorliskApp::ReleaseModalGrab(wxWindow* dialog)
 #endif
 }
 
+void VorliskApp::OnEventLoopEnter(wxEventLoopBase*)
+{
+    if (MainWindow && MainWindow->IsModal())
+        ReleaseModalGrab(MainWindow);
+}
+
 bool VorliskApp::OnInit()
 {
     Exiting = false;
@@ -53,7 +59,6 @@ bool VorliskApp::OnInit()
     {
         VorliskDialog dialog(nullptr, wxID_ANY);
         SetTopWindow(&dialog);
-        dialog.CallAfter([&dialog] { ReleaseModalGrab(&dialog); });
         dialog.ShowModal();
         SetTopWindow(nullptr);
     }

@@ -38,6 +38,9 @@ public:
     // once the loop runs, this lets the program's own windows take input again.
     // A dialog shown modally later still blocks the others while it is open.
     static void ReleaseModalGrab(wxWindow* dialog);
+    // Releases the main window's grab whenever its modal loop starts or
+    // becomes the running loop again.
+    void OnEventLoopEnter(wxEventLoopBase* loop) override;
 
 private:
     std::unique_ptr<Prompter> m_prompter;

@@ -106,7 +106,11 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_grid->SetSelectionMode(wxGrid::wxGridSelectCells);
 }
 
-DetailDlg::~DetailDlg() = default;
+DetailDlg::~DetailDlg()
+{
+    if (wxGetApp().Detail == this)
+        wxGetApp().Detail = nullptr;
+}
 
 const RecordStore* DetailDlg::Records() const
 {

@@ -151,7 +151,13 @@ VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
     m_openEnable->SetValue(settings.PageAutoShow);
 }
 
-VorliskDialog::~VorliskDialog() = default;
+VorliskDialog::~VorliskDialog()
+{
+    // The hub must not point at windows that are gone.
+    VorliskApp& app = wxGetApp();
+    if (app.MainWindow == this)
+        app.MainWindow = nullptr;
+}
 
 void VorliskDialog::CreateControls()
 {

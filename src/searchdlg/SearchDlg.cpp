@@ -1,7 +1,6 @@
 #include "app/Gui.h"
 #include "searchdlg/SearchDlg.h"
 #include "app/Desktop.h"
-#include "app/ModelessWindow.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
 #include "mainwin/DetailDlg.h"
@@ -155,7 +154,6 @@ wxPanel* NewPanel(wxWindow* parent, long id, const wxSize& size, long style, con
 SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
 {
     Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRESIZE_BORDER, "wxID_ANY");
-    ModelessWindow::KeepOutOfModalGrab(this);
     SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("メイリオ")));
 
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
@@ -185,7 +183,11 @@ SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_listsFilled = false;
 }
 
-SearchDlg::~SearchDlg() = default;
+SearchDlg::~SearchDlg()
+{
+    if (wxGetApp().Search == this)
+        wxGetApp().Search = nullptr;
+}
 
 void SearchDlg::BuildTitleBand(wxBoxSizer* top)
 {
