@@ -1,0 +1,157 @@
+# shellcheck shell=bash
+# Shared by the end-to-end scripts, which source it: an X display of their
+# own, the program started in a folder as a user would start it, and the
+# xdotool steps that drive it from outside.
+#
+# The sourcing script sets program (the binary), out (the screenshot folder)
+# and work (a temporary folder that cleanup removes), and installs cleanup
+# and fail as its traps.
+
+xvfb_pid=""
+program_pid=""
+program_log=""
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+
+step=0
+shot() {
+    step=$((step + 1))
+    import -window root "$(printf '%s/%02d-%s.png' "$out" "$step" "$1")"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    shot failure 2>/dev/null || true
+    [ -n "$program_pid" ] && windows | sed 's/^/window: /' >&2
+    [ -n "$program_log" ] && [ -f "$program_log" ] && sed 's/^/program: /' "$program_log" >&2
+    exit 1
+}
+
+# Polls a command until it succeeds; fails the run after the given seconds.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+        sleep 0.1
+    done
+}
+
+# The program's mapped top-level windows, popups (tool tips, menus) left out,
+# one per line: id x y width height name.
+windows() {
+    local w geometry
+    for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: no' || continue
+        geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+        eval "$geometry"
+        echo "$w $X $Y $WIDTH $HEIGHT $(xdotool getwindowname "$w" 2>/dev/null)"
+    done
+}
+
+# Finds a shown window whose name matches an awk pattern, other than the
+# windows given after it, and stores its id and geometry in win, win_x, win_y,
+# win_w and win_h.
+find_window() {
+    local pattern=$1 line
+    shift
+    line=$(windows | awk -v pat="$pattern" -v skip=" $* " '{ name = ""; for (i = 6; i <= NF; i++) name = name (i > 6 ? " " : "") $i;
+        if (name ~ pat && index(skip, " " $1 " ") == 0) { print; exit } }')
+    [ -n "$line" ] || return 1
+    read -r win win_x win_y win_w win_h _ <<<"$line"
+}
+
+await_window() {
+    wait_for 15 "a window named /$1/" find_window "$@"
+}
+
+window_gone() {
+    ! windows | awk '{print $1}' | grep -qx "$1"
+}
+
+# The program is this script's child: once it ends it stays a zombie until
+# waited for, or the shell reaps it and its entry goes.
+program_ended() {
+    local state
+    state=$(awk '{print $3}' "/proc/$program_pid/stat" 2>/dev/null) || return 0
+    [ "$state" = Z ]
+}
+
+# A click at a point of a window, given from its top-left corner; the pointer
+# then rests in the screen's corner, where it opens no tool tip and enters no
+# window (entering the record list or the search dialog moves the focus).
+click() {
+    xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+    xdotool mousemove --sync 1279 1023
+}
+
+focus() {
+    xdotool windowfocus --sync "$1"
+}
+
+# xdotool types a character missing from the keyboard map by binding it to a
+# spare key for the moment; slower typing gives the program time to read the
+# map before it changes back.
+type_text() {
+    local delay=30
+    LC_ALL=C grep -q '[^ -~]' <<<"$1" && delay=150
+    xdotool type --delay "$delay" "$1"
+}
+
+keys() {
+    xdotool key --delay 30 "$@"
+}
+
+# Lets the worker finish a search over the few records of the fixture and the
+# windows repaint; nothing outside the program shows when it is done.
+settle() {
+    sleep 0.5
+}
+
+# Own display: -displayfd picks a free number, so parallel runs never share one.
+start_xvfb() {
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    wait_for 10 "the X server" test -s "$work/display"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    xdotool mousemove 1279 1023
+}
+
+# Starts the program in a folder, where it finds Vorlisk.ini. The toolkit's
+# own settings and recent-file list stay inside that folder.
+start_program() {
+    local dir=$1
+    program_log="$dir/program.log"
+    mkdir -p "$dir/home"
+    (
+        cd "$dir"
+        export HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share"
+        export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+        exec "$program" >"$program_log" 2>&1
+    ) &
+    program_pid=$!
+}
+
+# Close: the main window's quit button asks first; Return answers with the
+# default, Yes. The program ends with status 255.
+close_with_yes() {
+    local main=$1 shot_name=${2:-close-confirmation}
+    click "$main" 848 92
+    await_window '^終了確認$'
+    focus "$win"
+    settle
+    shot "$shot_name"
+    keys Return
+    wait_for 15 "the program to end" program_ended
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 255 ] || fail "exit status $status, not 255"
+}
