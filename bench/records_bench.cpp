@@ -2,7 +2,7 @@
 // worker with window steps that do nothing. bench/gui/records_gui.cpp times
 // the same under a display.
 #include "RecordSubsets.h"
-#include "records/JobView.h"
+#include "../tests/core/NullJobView.h"
 #include "records/RecordJobs.h"
 #include "records/RecordStore.h"
 #include "search/FindStrings.h"
@@ -12,24 +12,11 @@
 
 namespace
 {
-struct NullView : JobView
+struct NullView : NullJobView
 {
-    bool IsClosing() override { return false; }
-    void SetRowLabelWidth(int) override {}
-    void DeleteRows() override {}
-    void ShowColumn(int, int) override {}
-    void ShowRow(int) override {}
-    bool IsRowVisible(int) override { return false; }
     bool IsBatching() override { return batches > 0; }
     void BeginBatch() override { ++batches; }
     void EndBatch() override { --batches; }
-    void ForceRefresh() override {}
-    void SelectRow(int) override {}
-    void SetupFields() override {}
-    void SetGaugeRange(int) override {}
-    void SetGaugeValue(int) override {}
-    void ShowRecordCount(int) override {}
-    void ShowHitCount(int) override {}
     int batches = 0;
 };
 

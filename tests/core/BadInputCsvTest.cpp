@@ -1,9 +1,9 @@
 // The database reader, the splitter and the load job over broken and
 // oversized database files.
 #include "BadInputTestUtil.h"
+#include "NullJobView.h"
 #include "TestUtil.h"
 #include "records/CsvInputFile.h"
-#include "records/JobView.h"
 #include "records/RecordJobs.h"
 #include "records/RecordStore.h"
 
@@ -16,24 +16,10 @@
 
 namespace
 {
-struct QuietView : JobView
+// Every row counts as visible.
+struct QuietView : NullJobView
 {
-    bool IsClosing() override { return false; }
-    void SetRowLabelWidth(int) override {}
-    void DeleteRows() override {}
-    void ShowColumn(int, int) override {}
-    void ShowRow(int) override {}
     bool IsRowVisible(int) override { return true; }
-    bool IsBatching() override { return false; }
-    void BeginBatch() override {}
-    void EndBatch() override {}
-    void ForceRefresh() override {}
-    void SelectRow(int) override {}
-    void SetupFields() override {}
-    void SetGaugeRange(int) override {}
-    void SetGaugeValue(int) override {}
-    void ShowRecordCount(int) override {}
-    void ShowHitCount(int) override {}
 };
 
 // A 10 MB line whose characters also straddle the reader's 64 KiB chunks.

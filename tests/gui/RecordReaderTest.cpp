@@ -1,9 +1,9 @@
 #include "app/Gui.h"
 #include "records/GuiHandOver.h"
-#include "records/JobView.h"
 #include "records/RecordReader.h"
 #include "records/RecordStore.h"
 #include "GuiTestUtil.h"
+#include "../core/NullJobView.h"
 #include "../core/TestUtil.h"
 #include "search/FindStrings.h"
 
@@ -83,7 +83,7 @@ namespace
 {
 // A view whose steps do nothing, except that the first column step can be
 // held until the test releases it.
-struct HeldView : JobView
+struct HeldView : NullJobView
 {
     std::mutex mutex;
     std::condition_variable cv;
@@ -98,8 +98,6 @@ struct HeldView : JobView
         cv.notify_all();
     }
     bool IsClosing() override { return closing; }
-    void SetRowLabelWidth(int) override {}
-    void DeleteRows() override {}
     void ShowColumn(int, int) override
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -107,18 +105,6 @@ struct HeldView : JobView
         cv.notify_all();
         cv.wait(lock, [&] { return !hold; });
     }
-    void ShowRow(int) override {}
-    bool IsRowVisible(int) override { return false; }
-    bool IsBatching() override { return false; }
-    void BeginBatch() override {}
-    void EndBatch() override {}
-    void ForceRefresh() override {}
-    void SelectRow(int) override {}
-    void SetupFields() override {}
-    void SetGaugeRange(int) override {}
-    void SetGaugeValue(int) override {}
-    void ShowRecordCount(int) override {}
-    void ShowHitCount(int) override {}
 };
 } // namespace
 
