@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 // A property that does not hold is a crash for the fuzzer.
 #define FUZZ_CHECK(cond)                                                                           \
@@ -56,6 +57,22 @@ inline wxString BmpText(const uint8_t* data, size_t size)
             text += wxUniChar(cp);
     }
     return text;
+}
+
+// A new folder of its own under /tmp, named after the target.
+inline std::string TempFolder(const std::string& target)
+{
+    std::string pattern = "/tmp/vorlisk-" + target + "-fuzz-XXXXXX";
+    FUZZ_CHECK(mkdtemp(&pattern[0]) != nullptr);
+    return pattern;
+}
+
+inline void WriteFile(const std::string& path, const void* data, size_t size)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    FUZZ_CHECK(f != nullptr);
+    FUZZ_CHECK(fwrite(data, 1, size, f) == size);
+    fclose(f);
 }
 
 inline void Start()

@@ -3,7 +3,7 @@
 // that they cross the reader's 64 KiB chunk boundary (byte 1 picks the
 // offset); such files are slow, so they are the rarer case.
 #include "FuzzSupport.h"
-#include "records/Cp932.h"
+#include "../tests/core/DecodedLines.h"
 #include "records/CsvInputFile.h"
 
 #include <cstdint>
@@ -17,31 +17,12 @@ namespace
 {
 const uint8_t kLongFirstLine = 0xC5;
 std::string g_path;
-
-std::vector<wxString> DecodedLines(const std::string& bytes)
-{
-    const std::wstring text = Cp932::Decode(bytes).ToStdWstring();
-    std::vector<wxString> lines;
-    size_t begin = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-    {
-        if (i == text.size() || text[i] == L'\n' || text[i] == L'\r' || text[i] == L'\b')
-        {
-            if (i > begin)
-                lines.emplace_back(text.data() + begin, i - begin);
-            begin = i + 1;
-        }
-    }
-    return lines;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Start();
-    char pattern[] = "/tmp/vorlisk-read-line-fuzz-XXXXXX";
-    FUZZ_CHECK(mkdtemp(pattern) != nullptr);
-    g_path = std::string(pattern) + "/database.csv";
+    g_path = fuzz::TempFolder("read-line") + "/database.csv";
     return 0;
 }
 
@@ -53,10 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (data[0] == kLongFirstLine)
         bytes.assign(64 * 1024 - data[1], 'a');
     bytes.append(reinterpret_cast<const char*>(data + 2), size - 2);
-    FILE* f = fopen(g_path.c_str(), "wb");
-    FUZZ_CHECK(f != nullptr);
-    FUZZ_CHECK(fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-    fclose(f);
+    fuzz::WriteFile(g_path, bytes.data(), bytes.size());
 
     CsvInputFile reader;
     FUZZ_CHECK(reader.Open(g_path));

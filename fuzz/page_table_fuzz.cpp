@@ -1,14 +1,15 @@
 // The page-offset file reader over a file made of the input bytes.
 #include "FuzzSupport.h"
-#include "records/Cp932.h"
+#include "../tests/core/DecodedLines.h"
 #include "records/InitialFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -18,18 +19,13 @@ std::string g_path;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Start();
-    char pattern[] = "/tmp/vorlisk-page-table-fuzz-XXXXXX";
-    FUZZ_CHECK(mkdtemp(pattern) != nullptr);
-    g_path = std::string(pattern) + "/pages.txt";
+    g_path = fuzz::TempFolder("page-table") + "/pages.txt";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* f = fopen(g_path.c_str(), "wb");
-    FUZZ_CHECK(f != nullptr);
-    FUZZ_CHECK(fwrite(data, 1, size, f) == size);
-    fclose(f);
+    fuzz::WriteFile(g_path, data, size);
 
     // The table is large; keep it off the stack.
     std::unique_ptr<InitialFile> settings(new InitialFile);
@@ -39,25 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The entries are the decoded file's non-empty lines, in order, with
     // nothing lost inside them.
-    const wxString text = Cp932::Decode(reinterpret_cast<const char*>(data), size);
-    wxString line;
-    int expected = 0;
-    for (size_t i = 0; i <= text.length() && expected < InitialFile::MaxPageTable; ++i)
-    {
-        const bool end = i == text.length() || text[i] == '\n' || text[i] == '\r' || text[i] == '\b';
-        if (!end)
-        {
-            line += text[i];
-            continue;
-        }
-        if (line.empty())
-            continue;
-        FUZZ_CHECK(expected < count);
-        FUZZ_CHECK(settings->PageTable[expected] == line);
-        ++expected;
-        line.clear();
-    }
-    FUZZ_CHECK(expected == count);
+    const std::vector<wxString> lines = DecodedLines(std::string(reinterpret_cast<const char*>(data), size));
+    const size_t expected = std::min<size_t>(lines.size(), InitialFile::MaxPageTable);
+    FUZZ_CHECK(static_cast<size_t>(count) == expected);
+    for (size_t i = 0; i < expected; ++i)
+        FUZZ_CHECK(settings->PageTable[i] == lines[i]);
 
     for (int i = 0; i < count; ++i)
     {

@@ -14,22 +14,12 @@
 namespace
 {
 std::string g_root;
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    FUZZ_CHECK(f != nullptr);
-    FUZZ_CHECK(fwrite(data, 1, size, f) == size);
-    fclose(f);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Start();
-    char pattern[] = "/tmp/vorlisk-settings-fuzz-XXXXXX";
-    FUZZ_CHECK(mkdtemp(pattern) != nullptr);
-    g_root = pattern;
+    g_root = fuzz::TempFolder("settings");
     FUZZ_CHECK(wxFileName::Mkdir(g_root + "/work") && wxFileName::Mkdir(g_root + "/home"));
     FUZZ_CHECK(chdir((g_root + "/work").c_str()) == 0);
     setenv("HOME", (g_root + "/home").c_str(), 1);
@@ -38,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    WriteFile(g_root + "/work/Vorlisk.ini", data, size);
+    fuzz::WriteFile(g_root + "/work/Vorlisk.ini", data, size);
     InitialFile settings;
     settings.Load();
     FUZZ_CHECK(settings.FieldLabelFontSize >= 8 && settings.FieldLabelFontSize <= 28);
@@ -47,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(settings.PdfFileRootDir.EndsWith("/"));
 
     const std::string pos = g_root + "/work/fuzz.pos";
-    WriteFile(pos, data, size);
+    fuzz::WriteFile(pos, data, size);
     InitialFile positions;
     positions.PosFile = pos;
     positions.ReadPositions();

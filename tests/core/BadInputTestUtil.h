@@ -1,6 +1,6 @@
 #pragma once
-// The bad-input files under tests/fixtures/bad/ and what any reader must get
-// out of them: every line that has characters, decoded, nothing dropped.
+// The bad-input files under tests/fixtures/bad/; DecodedLines() says what any
+// reader must get out of them.
 #include <wx/dir.h>
 #include <wx/string.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "records/Cp932.h"
+#include "DecodedLines.h"
 
 inline std::string BadFixturePath(const std::string& name)
 {
@@ -36,22 +36,4 @@ inline std::vector<std::string> BadFixtureNames()
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
         names.push_back(std::string(name.utf8_str()));
     return names;
-}
-
-// The non-empty lines of the decoded bytes; LF, CR and backspace end lines.
-inline std::vector<wxString> DecodedLines(const std::string& bytes)
-{
-    const std::wstring text = Cp932::Decode(bytes).ToStdWstring();
-    std::vector<wxString> lines;
-    size_t begin = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-    {
-        if (i == text.size() || text[i] == L'\n' || text[i] == L'\r' || text[i] == L'\b')
-        {
-            if (i > begin)
-                lines.emplace_back(text.data() + begin, i - begin);
-            begin = i + 1;
-        }
-    }
-    return lines;
 }
