@@ -1,4 +1,5 @@
 #include "records/Cp932.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -38,13 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"lead byte before a bad trail", "\x93\x0a" "x", L"\ufffd\nx"},
         DecodeCase{"nul kept", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
         DecodeCase{"backslash and tilde stay ascii", "\\~", L"\\~"}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    CaseName());
 
 TEST(Cp932Encode, RoundTripsAndMarksUnencodable)
 {

@@ -282,14 +282,7 @@ TEST_P(InitialFileLoad, ReadsTheSettings)
         EXPECT_EQ(Field(*settings, e.first), Expand(wxString(e.second))) << e.first;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InitialFileLoad, ::testing::ValuesIn(kLoadCases),
-                         [](const ::testing::TestParamInfo<LoadCase>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, InitialFileLoad, ::testing::ValuesIn(kLoadCases), CaseName());
 
 TEST_F(SettingsWorld, FieldLabelFontSizeIsClamped)
 {

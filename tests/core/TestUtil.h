@@ -1,8 +1,11 @@
 #pragma once
-// A temporary folder for one test, removed with everything in it afterwards.
+// A temporary folder for one test, removed with everything in it afterwards,
+// and the names of parameterised cases.
+#include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/string.h>
+#include <cctype>
 #include <string>
 
 #include "records/Cp932.h"
@@ -33,4 +36,19 @@ public:
 
 private:
     wxString m_path;
+};
+
+// Names a parameterised case after its name field: other characters than
+// letters and digits become underscores.
+struct CaseName
+{
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const
+    {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    }
 };
