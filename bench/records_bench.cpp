@@ -5,7 +5,7 @@
 #include "../tests/core/NullJobView.h"
 #include "records/RecordJobs.h"
 #include "records/RecordStore.h"
-#include "search/FindStrings.h"
+#include "../tests/core/SearchConditions.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -43,9 +43,7 @@ void BM_SearchHalfDisplayFree(benchmark::State& state)
     NullView view;
     RecordJobs jobs(*store, view);
     jobs.Load(RecordSubset(static_cast<int>(state.range(0))), {});
-    int target = 0, comparison = FindStrings::Includes;
-    wxString key = kAboutHalf;
-    FindStrings conditions(1, nullptr, &target, &comparison, &key, false, true, false);
+    FindStrings conditions = Includes(kAboutHalf, true);
     int hits = 0;
     for (auto _ : state)
     {

@@ -7,7 +7,7 @@
 #include "RecordSubsets.h"
 #include "records/InitialFile.h"
 #include "records/RecordManager.h"
-#include "search/FindStrings.h"
+#include "../../tests/core/SearchConditions.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/evtloop.h>
@@ -76,9 +76,7 @@ void BM_SearchHalfShown(benchmark::State& state)
     ListWindow window;
     window.manager->LoadFile(RecordSubset(static_cast<int>(state.range(0))));
     WaitIdle(*window.manager);
-    int target = 0, comparison = FindStrings::Includes;
-    wxString key = kAboutHalf;
-    FindStrings conditions(1, nullptr, &target, &comparison, &key, false, true, false);
+    FindStrings conditions = Includes(kAboutHalf, true);
     int hits = 0;
     for (auto _ : state)
     {

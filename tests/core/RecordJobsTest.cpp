@@ -2,6 +2,7 @@
 #include "records/RecordJobs.h"
 #include "records/RecordStore.h"
 #include "search/FindStrings.h"
+#include "SearchConditions.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -92,12 +93,6 @@ std::unique_ptr<RecordStore> StoreOf(const std::vector<wxString>& lines)
     store->SetRecordCount(static_cast<int>(lines.size()));
     store->SetHitCount(static_cast<int>(lines.size()));
     return store;
-}
-
-FindStrings Includes(const wxString& key)
-{
-    int target = 0, comparison = FindStrings::Includes;
-    return FindStrings(1, nullptr, &target, &comparison, &key, false, false, false);
 }
 
 // Pushes a level as the store does for a search, then runs the search job.

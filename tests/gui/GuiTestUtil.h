@@ -1,10 +1,11 @@
 #pragma once
-// Shared helpers of the window tests: a recording prompter and desktop, and
-// pumping the event loop until a condition holds.
+// Shared helpers of the window tests: a recording prompter and desktop, fresh
+// settings, and pumping the event loop until a condition holds.
 #include "app/Gui.h"
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
+#include "records/InitialFile.h"
 
 #include <wx/evtloop.h>
 #include <wx/menu.h>
@@ -123,6 +124,16 @@ struct RecordingSeams
         wxGetApp().SetDesktop(std::unique_ptr<Desktop>(desktop));
     }
 };
+
+// Gives the hub default settings for one test.
+inline InitialFile& ResetSettings()
+{
+    VorliskApp& app = wxGetApp();
+    if (!app.Settings)
+        app.Settings = new InitialFile;
+    *app.Settings = InitialFile();
+    return *app.Settings;
+}
 
 // Handles pending events (including CallAfter) once.
 inline void PumpEvents()

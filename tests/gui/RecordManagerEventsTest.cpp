@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "records/RecordManager.h"
 #include "GuiTestUtil.h"
+#include "../core/SearchConditions.h"
 #include "../core/TestUtil.h"
 #include "mainwin/DetailDlg.h"
 #include "records/InitialFile.h"
@@ -17,15 +18,12 @@ class RecordListEvents : public ::testing::Test
 protected:
     void SetUp() override
     {
-        VorliskApp& app = wxGetApp();
-        if (!app.Settings)
-            app.Settings = new InitialFile;
-        *app.Settings = InitialFile();
+        ResetSettings();
         frame = new wxFrame(nullptr, wxID_ANY, "records", wxPoint(50, 50), wxSize(800, 400));
         manager = new RecordManager(frame, wxID_ANY);
         detail = new DetailDlg(frame);
         detail->SetRecordStore(&manager->GetStore());
-        app.Detail = detail;
+        wxGetApp().Detail = detail;
         frame->Show();
         // Records of 2005 whose PDF files are missing: opening a page shows a message.
         wxString text = wxS("発行年,月号,c,d,種類,開始ページ,g\n");
@@ -64,6 +62,15 @@ protected:
 
     // Every attempt to open a page ends in the viewer or in a message.
     size_t PagesOpened() { return seams.desktop->started.size() + seams.prompter->messages.size(); }
+
+    // Runs a search that no record matches to its end; false when it was refused.
+    bool SearchForNothing()
+    {
+        FindStrings none = Includes("nothing");
+        const bool accepted = manager->Search(none, false);
+        PumpUntil([&] { return !manager->IsBusy(); });
+        return accepted;
+    }
 
     wxGrid* Grid() { return manager->GetGrid(); }
     const RecordStore& Store() { return manager->GetStore(); }
@@ -139,11 +146,7 @@ TEST_F(RecordListEvents, JobsLoadTheDetailWindowWithoutShowingIt)
     EXPECT_FALSE(detail->IsShown());
     EXPECT_EQ(PagesOpened(), 0u);
     manager->SetReady();
-    int target = 0, comparison = FindStrings::Includes;
-    wxString key = "nothing";
-    FindStrings none(1, nullptr, &target, &comparison, &key, false, false, false);
-    ASSERT_TRUE(manager->Search(none, false));
-    PumpUntil([&] { return !manager->IsBusy(); });
+    ASSERT_TRUE(SearchForNothing());
     EXPECT_EQ(detail->GetCurrentRecord(), 40) << "a search without hits keeps the record";
 }
 
@@ -195,11 +198,7 @@ TEST_F(RecordListEvents, ReturnShowsTheRowOrMovesToTheNext)
 TEST_F(RecordListEvents, ReturnWithoutASelectedRowDoesNothing)
 {
     manager->SetReady();
-    int target = 0, comparison = FindStrings::Includes;
-    wxString key = "nothing";
-    FindStrings none(1, nullptr, &target, &comparison, &key, false, false, false);
-    ASSERT_TRUE(manager->Search(none, false));
-    PumpUntil([&] { return !manager->IsBusy(); });
+    ASSERT_TRUE(SearchForNothing());
     detail->Show();
     PumpEvents();
     Press(WXK_RETURN);

@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "records/RecordManager.h"
 #include "GuiTestUtil.h"
+#include "../core/SearchConditions.h"
 #include "../core/TestUtil.h"
 #include "records/InitialFile.h"
 #include "search/FindStrings.h"
@@ -21,21 +22,12 @@ wxString Database(int count)
     return text;
 }
 
-FindStrings Includes(const wxString& key)
-{
-    int target = 0, comparison = FindStrings::Includes;
-    return FindStrings(1, nullptr, &target, &comparison, &key, false, false, false);
-}
-
 class RecordManagerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        VorliskApp& app = wxGetApp();
-        if (!app.Settings)
-            app.Settings = new InitialFile;
-        *app.Settings = InitialFile();
+        ResetSettings();
         frame = new wxFrame(nullptr, wxID_ANY, "records", wxDefaultPosition, wxSize(800, 400));
         manager = new RecordManager(frame, wxID_ANY);
         frame->Show();
