@@ -3,7 +3,7 @@
 #include "output/OutputFormatter.h"
 #include "output/OutputPath.h"
 #include "output/StringSink.h"
-#include "GuiTestUtil.h"
+#include "MainWindowFixture.h"
 #include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
 #include "records/RecordManager.h"
@@ -533,48 +533,24 @@ TEST(FileOutputDialog, CancelKeepsTheChangedValuesAndWritesNothing)
 namespace
 {
 // The output dialog as the main window runs it, over a loaded database.
-class MainWindowOutputTest : public ::testing::Test
+class MainWindowOutputTest : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        VorliskApp& app = wxGetApp();
-        if (!app.Settings)
-            app.Settings = new InitialFile;
-        *app.Settings = InitialFile();
-        app.Settings->LogoFilename = dir / "logo.png";
-        app.Settings->IconFilename = dir / "icon.png";
-        app.Settings->DefaultOutputFilename = dir / "first.txt";
-        wxString text = wxS("発行年,タイトル,著者\r\n");
-        for (int i = 1; i <= 12; ++i)
-            text += wxString::Format(wxS("2005,t%d,著者%d\r\n"), i, i % 3);
-        dir.WriteText("db.csv", text);
-        app.Settings->DatabaseFilename = dir / "db.csv";
-        main = new VorliskDialog(nullptr, wxID_ANY);
-        main->Show();
-        WaitIdle();
-    }
-
-    void TearDown() override
-    {
-        main->Destroy();
-        PumpEvents();
-        VorliskApp& app = wxGetApp();
-        app.MainWindow = nullptr;
-        app.Search = nullptr;
-        app.Detail = nullptr;
-    }
-
-    void WaitIdle()
-    {
-        ASSERT_TRUE(PumpUntil([&] { return !main->GetRecordManager()->IsBusy(); }));
-        PumpEvents();
+        MainWindowFixture::SetUp();
+        InitialFile& settings = *wxGetApp().Settings;
+        settings.LogoFilename = dir / "logo.png";
+        settings.IconFilename = dir / "icon.png";
+        settings.DefaultOutputFilename = dir / "first.txt";
+        WriteDatabase(12);
+        Start();
     }
 
     // Presses "ファイル出力"; steps run inside the output dialog's modal run.
     void RunOutput(const std::function<void(FileOutput&)>& steps)
     {
-        main->CallAfter([steps] {
+        dialog->CallAfter([steps] {
             FileOutput* output = nullptr;
             for (wxWindow* w : wxTopLevelWindows)
             {
@@ -587,22 +563,17 @@ protected:
             if (output->IsModal())
                 Click(*output, "ID_CANCEL");
         });
-        Click(*main, "ID_FILEOUT");
+        Click(*dialog, "ID_FILEOUT");
     }
-
-    RecordingSeams seams;
-    TempDir dir;
-    VorliskDialog* main = nullptr;
 };
 } // namespace
 
 TEST_F(MainWindowOutputTest, ButtonKeepsTheValuesAfterCancelAndWritesTheCurrentLevel)
 {
     // Narrow the list to t1, t10, t11 and t12.
-    dynamic_cast<wxComboBox*>(wxWindow::FindWindowByName("ID_SEARCHKEY", main))->SetValue("t1");
-    Click(*main, "ID_SEARCHBUTTON");
+    QuickSearch("t1");
     WaitIdle();
-    ASSERT_EQ(main->GetRecordManager()->GetHitCount(), 4);
+    ASSERT_EQ(Records()->GetHitCount(), 4);
 
     RunOutput([&](FileOutput& output) {
         EXPECT_EQ(output.fileName, dir / "first.txt");
@@ -618,10 +589,10 @@ TEST_F(MainWindowOutputTest, ButtonKeepsTheValuesAfterCancelAndWritesTheCurrentL
         TypeFileName(output, (dir / "out.csv") + wxS(" "));
         Click(output, "ID_CANCEL");
     });
-    EXPECT_EQ(main->GetOutputFilename(), (dir / "out.csv") + wxS(" "));
-    EXPECT_EQ(main->GetOutputFormat(), 0);
-    EXPECT_EQ(main->GetCharsPerLine(), 44);
-    EXPECT_EQ(main->GetLinesBetweenRecords(), 0);
+    EXPECT_EQ(dialog->GetOutputFilename(), (dir / "out.csv") + wxS(" "));
+    EXPECT_EQ(dialog->GetOutputFormat(), 0);
+    EXPECT_EQ(dialog->GetCharsPerLine(), 44);
+    EXPECT_EQ(dialog->GetLinesBetweenRecords(), 0);
     EXPECT_FALSE(wxFileExists(dir / "out.csv"));
 
     // The next dialog gets the kept values, and every field checked again.
@@ -634,7 +605,7 @@ TEST_F(MainWindowOutputTest, ButtonKeepsTheValuesAfterCancelAndWritesTheCurrentL
         EXPECT_FALSE(output.IsModal());
     });
     EXPECT_TRUE(seams.prompter->messages.empty());
-    EXPECT_EQ(main->GetOutputFilename(), dir / "out.csv");
+    EXPECT_EQ(dialog->GetOutputFilename(), dir / "out.csv");
     EXPECT_EQ(ReadBytes(dir / "out.csv"),
               Cp932::Encode(wxS("発行年,タイトル,著者\r\n2005,t1,著者1\r\n2005,t10,著者1\r\n2005,t11,著者2\r\n"
                                 "2005,t12,著者0\r\n")));

@@ -1,7 +1,6 @@
 #include "app/Gui.h"
 #include "mainwin/VorliskDialog.h"
-#include "GuiTestUtil.h"
-#include "../core/TestUtil.h"
+#include "MainWindowFixture.h"
 #include "mainwin/DetailDlg.h"
 #include "records/Cp932.h"
 #include "records/InitialFile.h"
@@ -19,67 +18,26 @@ namespace
 {
 using Popup = RecordingPrompter::Popup;
 
-class PopupMenuTest : public ::testing::Test
+// Records i = 1..count of March 2005, title t<i>, author 著者<i % 3>; no
+// PDF file behind any of them.
+wxString PageDatabase(int count)
+{
+    wxString text = wxS("発行年,月号,タイトル,d,種類,開始ページ,著者\r\n");
+    for (int i = 1; i <= count; ++i)
+        text += wxString::Format(wxS("2005,3,t%d,,記事,%d,著者%d\r\n"), i, 10 + i, i % 3);
+    return text;
+}
+
+class PopupMenuTest : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        VorliskApp& app = wxGetApp();
-        if (!app.Settings)
-            app.Settings = new InitialFile;
-        *app.Settings = InitialFile();
-        app.Settings->PosFile = dir / "Vorlisk.pos";
+        MainWindowFixture::SetUp();
+        wxGetApp().Settings->PosFile = dir / "Vorlisk.pos";
     }
 
-    void TearDown() override
-    {
-        if (dialog)
-            dialog->Destroy();
-        PumpEvents();
-        VorliskApp& app = wxGetApp();
-        app.MainWindow = nullptr;
-        app.Search = nullptr;
-        app.Detail = nullptr;
-        app.Exiting = false;
-    }
-
-    // Records i = 1..count of March 2005, title t<i>, author 著者<i % 3>; no
-    // PDF file behind any of them.
-    void WriteDatabase(int count)
-    {
-        wxString text = wxS("発行年,月号,タイトル,d,種類,開始ページ,著者\r\n");
-        for (int i = 1; i <= count; ++i)
-            text += wxString::Format(wxS("2005,3,t%d,,記事,%d,著者%d\r\n"), i, 10 + i, i % 3);
-        dir.WriteText("db.csv", text);
-        wxGetApp().Settings->DatabaseFilename = dir / "db.csv";
-    }
-
-    // Builds and shows the main window (its first initialisation runs) and
-    // waits for the load's end.
-    void Start()
-    {
-        dialog = new VorliskDialog(nullptr, wxID_ANY);
-        dialog->Show();
-        WaitIdle();
-    }
-
-    void WaitIdle()
-    {
-        ASSERT_TRUE(PumpUntil([&] { return !Records()->IsBusy(); }));
-        PumpEvents();
-    }
-
-    RecordManager* Records() { return dialog->GetRecordManager(); }
     wxGrid* Grid() { return Records()->GetGrid(); }
-
-    void QuickSearch(const wxString& key)
-    {
-        wxComboBox* box = dynamic_cast<wxComboBox*>(dialog->FindWindow(VorliskDialog::ID_SEARCHKEY));
-        box->SetValue(key);
-        wxCommandEvent click(wxEVT_BUTTON, VorliskDialog::ID_SEARCHBUTTON);
-        dialog->GetEventHandler()->ProcessEvent(click);
-        WaitIdle();
-    }
 
     // Chooses a menu item as the framework reports it: to the menu itself.
     void Choose(long id)
@@ -111,16 +69,12 @@ protected:
         EXPECT_EQ(seams.prompter->popups.size(), before + 1);
         return seams.prompter->popups.back();
     }
-
-    RecordingSeams seams;
-    TempDir dir;
-    VorliskDialog* dialog = nullptr;
 };
 } // namespace
 
 TEST_F(PopupMenuTest, ItemsAreEnabledAndTickedFromTheCurrentState)
 {
-    WriteDatabase(30);
+    WriteDatabase(PageDatabase(30));
     Start();
     VorliskApp& app = wxGetApp();
     struct
@@ -150,6 +104,7 @@ TEST_F(PopupMenuTest, ItemsAreEnabledAndTickedFromTheCurrentState)
     }
 
     QuickSearch(wxS("見つからない"));
+    WaitIdle();
     ASSERT_EQ(Records()->GetHitCount(), 0);
     Popup none = Open();
     EXPECT_FALSE(none.enabled[VorliskDialog::ID_MENU_GOTORECORD]) << "a search without hits";
@@ -171,7 +126,7 @@ TEST_F(PopupMenuTest, NothingLoadedDisablesGoToRecordOnly)
 
 TEST_F(PopupMenuTest, RightClicksOpenTheOneMenuWhereTheWindowsOfferIt)
 {
-    WriteDatabase(5);
+    WriteDatabase(PageDatabase(5));
     Start();
     DetailDlg* detail = wxGetApp().Detail;
     SearchDlg* search = wxGetApp().Search;
@@ -220,7 +175,7 @@ TEST_F(PopupMenuTest, RightClicksOpenTheOneMenuWhereTheWindowsOfferIt)
 
 TEST_F(PopupMenuTest, ItemsActOnTheWindowsAndTheDetailSwitchesDecide)
 {
-    WriteDatabase(5);
+    WriteDatabase(PageDatabase(5));
     Start();
     VorliskApp& app = wxGetApp();
     SearchDlg* search = app.Search;
@@ -282,7 +237,7 @@ TEST_F(PopupMenuTest, OpenPageBeforeAnyRecordDoesNothing)
 
 TEST_F(PopupMenuTest, GoToRecordProposesAMoveAndRemembersTheAnswer)
 {
-    WriteDatabase(30);
+    WriteDatabase(PageDatabase(30));
     Start();
     RecordingPrompter& prompter = *seams.prompter;
     DetailDlg* detail = wxGetApp().Detail;
@@ -313,6 +268,7 @@ TEST_F(PopupMenuTest, GoToRecordProposesAMoveAndRemembersTheAnswer)
 
     // t1 by author 1: records 1, 10, 13, 16 and 19.
     QuickSearch(wxS("t1,著者1"));
+    WaitIdle();
     ASSERT_EQ(Records()->GetHitCount(), 5);
     prompter.numberAnswer = 3;
     Choose(VorliskDialog::ID_MENU_GOTORECORD);
@@ -361,7 +317,7 @@ wxString ReadBytes(const wxString& path)
 
 TEST_F(CloseConfirmation, EveryWayOfClosingAsksAndNoKeepsEverything)
 {
-    WriteDatabase(30);
+    WriteDatabase(PageDatabase(30));
     const wxString previous = wxS("MainWindow_Left=7\r\n");
     dir.WriteText("Vorlisk.pos", previous);
     Start();
@@ -400,12 +356,13 @@ TEST_F(CloseConfirmation, EveryWayOfClosingAsksAndNoKeepsEverything)
     EXPECT_EQ(app.Settings->MainWindow_Left, InitialFile::NotStored);
     EXPECT_EQ(app.Settings->Detail_Left, InitialFile::NotStored);
     QuickSearch(wxS("t1,著者1"));
+    WaitIdle();
     EXPECT_EQ(Records()->GetHitCount(), 5) << "the worker still serves the windows";
 }
 
 TEST_F(CloseConfirmation, YesStoresWhatWasPlacedAndWritesThePositionFile)
 {
-    WriteDatabase(30);
+    WriteDatabase(PageDatabase(30));
     VorliskApp& app = wxGetApp();
     struct
     {
@@ -475,10 +432,7 @@ TEST_F(CloseConfirmation, YesStoresWhatWasPlacedAndWritesThePositionFile)
         EXPECT_FALSE(written.DetailAutoShow);
         EXPECT_TRUE(written.PageAutoShow);
 
-        dialog->Destroy();
-        dialog = nullptr;
-        PumpEvents();
-        app.Exiting = false;
+        CloseMainWindow();
         RemoveIfThere(dir / "Vorlisk.pos");
     }
 }
@@ -514,10 +468,7 @@ TEST_F(CloseConfirmation, YesWithoutRecordsWritesNothingButStillCloses)
         EXPECT_FALSE(dialog->IsShown());
         EXPECT_EQ(ReadBytes(dir / "Vorlisk.pos"), previous);
         EXPECT_EQ(app.Settings->MainWindow_Left, InitialFile::NotStored);
-        dialog->Destroy();
-        dialog = nullptr;
-        PumpEvents();
-        app.Exiting = false;
+        CloseMainWindow();
     }
 }
 
@@ -536,8 +487,7 @@ TEST_F(CloseConfirmation, ClosingDuringAFullSizeLoadOrSearchEndsCleanly)
         SCOPED_TRACE(testing::Message() << "moment " << moment);
         app.Settings->DatabaseFilename = FullDatabase();
         RemoveIfThere(dir / "Vorlisk.pos");
-        dialog = new VorliskDialog(nullptr, wxID_ANY);
-        dialog->Show();
+        Make()->Show();
         if (moment == WhileFilling)
         {
             ASSERT_TRUE(PumpUntil([&] { return Grid()->GetNumberRows() > 100; }));
@@ -546,10 +496,7 @@ TEST_F(CloseConfirmation, ClosingDuringAFullSizeLoadOrSearchEndsCleanly)
         if (moment == WhileSearching)
         {
             WaitIdle();
-            wxComboBox* box = dynamic_cast<wxComboBox*>(dialog->FindWindow(VorliskDialog::ID_SEARCHKEY));
-            box->SetValue("0");
-            wxCommandEvent click(wxEVT_BUTTON, VorliskDialog::ID_SEARCHBUTTON);
-            dialog->GetEventHandler()->ProcessEvent(click);
+            QuickSearch("0");
             ASSERT_TRUE(PumpUntil([&] { return Grid()->GetNumberRows() > 10; }));
             ASSERT_TRUE(Records()->IsBusy());
         }
@@ -557,16 +504,10 @@ TEST_F(CloseConfirmation, ClosingDuringAFullSizeLoadOrSearchEndsCleanly)
         ClickQuit(dialog);
         EXPECT_TRUE(app.Exiting);
         // As at the end of the modal run: the windows go while the job may still run.
-        dialog->Destroy();
-        dialog = nullptr;
-        PumpEvents();
+        CloseMainWindow();
         if (moment != AtTheStart)
         {
             EXPECT_TRUE(wxFileName::FileExists(dir / "Vorlisk.pos")) << "the records were counted";
         }
-        app.MainWindow = nullptr;
-        app.Search = nullptr;
-        app.Detail = nullptr;
-        app.Exiting = false;
     }
 }

@@ -1,7 +1,6 @@
 #include "app/Gui.h"
 #include "mainwin/VorliskDialog.h"
-#include "GuiTestUtil.h"
-#include "../core/TestUtil.h"
+#include "MainWindowFixture.h"
 #include "mainwin/DetailDlg.h"
 #include "output/FileOutput.h"
 #include "records/InitialFile.h"
@@ -18,55 +17,17 @@
 
 namespace
 {
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
+        MainWindowFixture::SetUp();
         VorliskApp& app = wxGetApp();
-        if (!app.Settings)
-            app.Settings = new InitialFile;
-        *app.Settings = InitialFile();
         app.Settings->LogoFilename = dir / "logo.png";
         app.Settings->IconFilename = dir / "icon.png";
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxInitAllImageHandlers();
-    }
-
-    void TearDown() override
-    {
-        if (dialog)
-            dialog->Destroy();
-        PumpEvents();
-        VorliskApp& app = wxGetApp();
-        app.MainWindow = nullptr;
-        app.Search = nullptr;
-        app.Detail = nullptr;
-    }
-
-    // Records i = 1..count: "2005,t<i>,著者<i % 3>".
-    void WriteDatabase(int count)
-    {
-        wxString text = wxS("発行年,タイトル,著者\r\n");
-        for (int i = 1; i <= count; ++i)
-            text += wxString::Format(wxS("2005,t%d,著者%d\r\n"), i, i % 3);
-        dir.WriteText("db.csv", text);
-        wxGetApp().Settings->DatabaseFilename = dir / "db.csv";
-    }
-
-    // Builds the window and shows it, which runs its first initialisation.
-    RecordManager* Start()
-    {
-        Make()->Show();
-        RecordManager* store = dialog->GetRecordManager();
-        WaitIdle();
-        return store;
-    }
-
-    void WaitIdle()
-    {
-        ASSERT_TRUE(PumpUntil([&] { return !dialog->GetRecordManager()->IsBusy(); }));
-        PumpEvents();
     }
 
     void Click(const char* name)
@@ -77,13 +38,6 @@ protected:
         button->GetEventHandler()->ProcessEvent(click);
     }
 
-    // Types the key text and presses the quick-search button.
-    void QuickSearch(const wxString& key)
-    {
-        Key()->SetValue(key);
-        Click("ID_SEARCHBUTTON");
-    }
-
     wxComboBox* Key() { return Find<wxComboBox>("ID_SEARCHKEY"); }
 
     std::vector<wxString> History()
@@ -92,12 +46,6 @@ protected:
         for (unsigned i = 0; i < Key()->GetCount(); ++i)
             items.push_back(Key()->GetString(i));
         return items;
-    }
-
-    VorliskDialog* Make()
-    {
-        dialog = new VorliskDialog(nullptr, wxID_ANY);
-        return dialog;
     }
 
     template <class T>
@@ -114,10 +62,6 @@ protected:
         image.SetRGB(wxRect(0, 0, w, h), 0, 0, 255);
         ASSERT_TRUE(image.SaveFile(name, wxBITMAP_TYPE_PNG));
     }
-
-    RecordingSeams seams;
-    TempDir dir;
-    VorliskDialog* dialog = nullptr;
 };
 } // namespace
 
@@ -326,8 +270,7 @@ TEST_F(MainWindowTest, NothingToSearchIsRefusedWithoutAHistoryEntry)
         wxGetApp().Settings->DatabaseFilename = dir / "missing.csv";
         Start();
         expectRefused({});
-        dialog->Destroy();
-        PumpEvents();
+        CloseMainWindow();
     }
     {
         SCOPED_TRACE("a search without hits");
