@@ -16,9 +16,11 @@
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/grid.h>
+#include <wx/log.h>
 #include <wx/statbmp.h>
 
 #include <algorithm>
+#include <memory>
 
 const long VorliskDialog::ID_PANEL1 = wxNewId();
 const long VorliskDialog::ID_LOGO = wxNewId();
@@ -399,8 +401,21 @@ void VorliskDialog::OnSize(wxSizeEvent& event)
         MainWindowPlacement::LogoFreeWidth(GetClientSize().GetWidth(), m_searchPanel->GetSize().GetWidth());
     wxImage image;
     MainWindowPlacement::LogoSize fit{false, 0, 0};
-    if (MainWindowPlacement::HasRoomForLogo(freeWidth) && LoadImage(settings.LogoFilename, image))
-        fit = MainWindowPlacement::FitLogo(freeWidth, image.GetWidth(), image.GetHeight());
+    if (MainWindowPlacement::HasRoomForLogo(freeWidth))
+    {
+        // The logo is read at every resize; a file that holds no image is
+        // reported by the toolkit once, not at every step of a drag.
+        std::unique_ptr<wxLogNull> quiet;
+        if (m_unreadableLogo == settings.LogoFilename)
+            quiet = std::make_unique<wxLogNull>();
+        if (LoadImage(settings.LogoFilename, image))
+        {
+            fit = MainWindowPlacement::FitLogo(freeWidth, image.GetWidth(), image.GetHeight());
+            m_unreadableLogo.clear();
+        }
+        else if (wxFileName::FileExists(settings.LogoFilename))
+            m_unreadableLogo = settings.LogoFilename;
+    }
     if (fit.shown)
         m_logo->SetBitmap(wxBitmap(image.Scale(fit.w, fit.h, wxIMAGE_QUALITY_NORMAL)));
     else

@@ -132,6 +132,7 @@ private:
 
     wxPanel* m_panel1 = nullptr;
     wxStaticBitmap* m_logo = nullptr;
+    wxString m_unreadableLogo; // a logo file already reported as holding no image
     wxPanel* m_panel2 = nullptr;
     wxPanel* m_searchPanel = nullptr;
     wxStaticText* m_applTitle = nullptr;

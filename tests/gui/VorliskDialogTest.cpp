@@ -10,6 +10,7 @@
 #include <wx/combobox.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/radiobox.h>
 #include <wx/statbmp.h>
 
@@ -184,6 +185,36 @@ TEST_F(MainWindowTest, LogoIsSqueezedIntoTheFreeWidthOnly)
             EXPECT_EQ(logo->GetBitmap().GetSize(), wxSize(c.width, 40));
         }
     }
+}
+
+TEST_F(MainWindowTest, ALogoFileWithoutAnImageIsReportedOnce)
+{
+    struct CountingLog : wxLog
+    {
+        int errors = 0;
+        void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
+        {
+            if (level == wxLOG_Error)
+                ++errors;
+        }
+    };
+    dir.WriteText("logo.png", "not an image");
+    CountingLog* log = new CountingLog;
+    wxLog* previous = wxLog::SetActiveTarget(log);
+    Make();
+    const int reported = log->errors;
+    for (int width : {700, 800, 900})
+    {
+        dialog->SetClientSize(width, 400);
+        wxSizeEvent size(dialog->GetSize(), dialog->GetId());
+        size.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(size);
+    }
+    wxLog::SetActiveTarget(previous);
+    EXPECT_FALSE(Find<wxStaticBitmap>("ID_LOGO")->GetBitmap().IsOk());
+    EXPECT_GT(reported, 0) << "the toolkit tells what is wrong with the file";
+    EXPECT_EQ(log->errors, reported) << "and only the first time";
+    delete log;
 }
 
 TEST_F(MainWindowTest, FirstInitialisationCreatesTheHiddenWindowsAndLoads)
