@@ -73,7 +73,7 @@ const wxString kSampleText = wxS(
     "発　　行　　年　：　1998\r\n"
     "月　　　　　　号：　4\r\n"
     "メイン・タイトル：　春の特集\r\n"
-    "サ　ブ　タ　イ　ト　ル　：　はじめての一冊\r\n"
+    "サブタイトル　　：　はじめての一冊\r\n"
     "種　　　　　　類：　記事\r\n"
     "開始ページ　　　：　p.012\r\n"
     "ペ　ー　ジ　数　：　4\r\n"
@@ -82,7 +82,7 @@ const wxString kSampleText = wxS(
     "発　　行　　年　：　1998\r\n"
     "月　　　　　　号：　5\r\n"
     "メイン・タイトル：　夏の特集\r\n"
-    "サ　ブ　タ　イ　ト　ル　：　\r\n"
+    "サブタイトル　　：　\r\n"
     "種　　　　　　類：　付録\r\n"
     "開始ページ　　　：　p.001\r\n"
     "ペ　ー　ジ　数　：　2\r\n");
@@ -423,7 +423,8 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
         {
             for (int k = 0; k < fields; ++k)
             {
-                fieldBoxes[k]->SetLabel(source.GetField(0, k));
+                // The name as it stands: an "&" in it is no mnemonic.
+                fieldBoxes[k]->SetLabelText(source.GetField(0, k));
                 fieldBoxes[k]->SetValue(true);
                 fieldBoxes[k]->Show();
             }

@@ -275,6 +275,19 @@ TEST(FileOutputDialog, InitialisationPlacesTheDialogAndFillsTheControls)
     EXPECT_TRUE(preview.EndsWith(wxS("200-11,200-12\r\n")) || preview.EndsWith(wxS("200-11,200-12\n")));
 }
 
+TEST(FileOutputDialog, FieldBoxesShowTheFieldNamesAsTheyStand)
+{
+    OutputTable t = Table(3, 1);
+    t.rows[0][0] = wxS("Q&A");
+    t.rows[0][1] = wxS("R&&D");
+    OutputDialog d(std::move(t), 0);
+    d.Init();
+    EXPECT_EQ(d.dialog.fieldBoxes[0]->GetLabelText(), wxS("Q&A"));
+    EXPECT_EQ(d.dialog.fieldBoxes[1]->GetLabelText(), wxS("R&&D"));
+    EXPECT_EQ(d.dialog.fieldBoxes[2]->GetLabelText(), wxS("項目3"));
+    EXPECT_TRUE(Preview(d.dialog).StartsWith(wxS("Q&A,R&&D,項目3")));
+}
+
 TEST(FileOutputDialog, WithoutAHeaderLineOrRecordsNoFieldIsOffered)
 {
     struct Case
