@@ -8,6 +8,7 @@
 #include "output/OutputPath.h"
 #include "output/StoreOutputSource.h"
 #include "output/StringSink.h"
+#include "records/InitialFile.h"
 #include "records/RecordManager.h"
 
 #include <wx/radiobox.h>
@@ -468,6 +469,14 @@ void FileOutput::OnOutput(wxCommandEvent&)
     {
         Tell(wxS("ディレクトリが存在しないか、書き込みできません。\n\nディレクトリ：") + path.GetDirectory(),
              kFileNameError);
+        return;
+    }
+    // Opening the file empties it: the database itself must never be lost
+    // to a mistyped output name.
+    const InitialFile* settings = wxGetApp().Settings;
+    if (settings && OutputPath::IsSameFile(fileName, settings->DatabaseFilename))
+    {
+        Tell(wxS("データベースファイルには出力できません。\n\nファイル名：") + fileName, kFileNameError);
         return;
     }
     FileSink sink;

@@ -43,6 +43,16 @@ bool OutputPath::IsDirectoryWritable() const
     return !m_directory.empty() && wxDirExists(m_directory) && wxFileName::IsDirWritable(m_directory);
 }
 
+bool OutputPath::IsSameFile(const wxString& a, const wxString& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    wxStructStat sa, sb;
+    if (wxStat(a, &sa) != 0 || wxStat(b, &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool OutputPath::IsReservedName() const
 {
     wxString upper;

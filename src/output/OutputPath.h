@@ -22,6 +22,9 @@ public:
     bool IsDirectoryWritable() const;
     // "KM.TXT" in any letter case may not be chosen as an output file.
     bool IsReservedName() const;
+    // Both names lead to one existing file, however they are spelt (other
+    // folders on the way, links).
+    static bool IsSameFile(const wxString& a, const wxString& b);
 
 private:
     wxString m_directory;

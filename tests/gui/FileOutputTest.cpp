@@ -465,6 +465,33 @@ TEST(FileOutputDialog, OutputWritesEveryFoundRecordUnderTheTrimmedName)
     EXPECT_EQ(ReadBytes(dir / "one.csv"), Cp932::Encode(wxS("項目1,項目2\r\n1-1,1-2\r\n")));
 }
 
+TEST(FileOutputDialog, TheDatabaseFileIsNeverWrittenOver)
+{
+    TempDir dir;
+    wxFileName::Mkdir(dir / "sub", 0700);
+    const std::string database = "a,b\r\n1,2\r\n";
+    dir.WriteBytes("db.csv", database);
+    ASSERT_EQ(link((dir / "db.csv").utf8_str(), (dir / "linked.csv").utf8_str()), 0);
+    ResetSettings().DatabaseFilename = dir / "db.csv";
+    for (const wxString& name : {dir / "db.csv", dir / "sub/../db.csv", dir / "linked.csv"})
+    {
+        OutputDialog d(Table(2, 3), 0, name);
+        d.Init();
+        Click(d.dialog, "ID_DOOUTPUT");
+        ASSERT_EQ(d.prompter().messages.size(), 1u) << name;
+        EXPECT_EQ(d.prompter().messages[0].text, wxS("データベースファイルには出力できません。\n\nファイル名：") + name);
+        EXPECT_EQ(d.prompter().messages[0].caption, wxS("ファイル名エラー"));
+        EXPECT_EQ(ReadBytes(dir / "db.csv"), database) << name;
+    }
+    // A file of the same name in another folder is an ordinary output file.
+    OutputDialog other(Table(2, 1), 0, dir / "sub/db.csv");
+    other.Init();
+    EXPECT_EQ(other.Run([&] { Click(other.dialog, "ID_DOOUTPUT"); }), wxID_OK);
+    EXPECT_TRUE(other.prompter().messages.empty());
+    EXPECT_EQ(ReadBytes(dir / "db.csv"), database);
+    ResetSettings();
+}
+
 TEST(FileOutputDialog, AWriteErrorIsReportedAndTheDialogStaysOpen)
 {
     if (access("/dev/full", W_OK) != 0 || !wxFileName::IsDirWritable("/dev"))
