@@ -111,6 +111,13 @@ bool IsAbsolute(const wxString& path)
     return wxFileName(path).IsAbsolute();
 }
 
+// A folder value gets a "/" appended; an empty value leaves that "/" alone,
+// which must mean the root it is put below, not the file system's root.
+bool IsAbsoluteFolder(const wxString& folder)
+{
+    return folder != "/" && IsAbsolute(folder);
+}
+
 // An absolute name is kept; a relative one is put below the root.
 wxString Resolve(const wxString& root, const wxString& name)
 {
@@ -162,7 +169,7 @@ void InitialFile::Load()
     if (ReadText(config.get(), "/UserIniFileDir", value))
     {
         UserIniFileDir = value + "/";
-        if (IsAbsolute(UserIniFileDir))
+        if (IsAbsoluteFolder(UserIniFileDir))
             IniRoot = UserIniFileDir;
         else
             IniRoot += UserIniFileDir;
@@ -210,7 +217,7 @@ void InitialFile::ReadConfig(wxConfigBase* config)
             r.dir = value + "/";
         if (!r.dir.empty())
         {
-            if (IsAbsolute(r.dir))
+            if (IsAbsoluteFolder(r.dir))
                 r.root = r.dir;
             else
                 r.root += r.dir;
@@ -249,7 +256,8 @@ void InitialFile::ReadConfig(wxConfigBase* config)
     ReadSwitch(config, "/PageAutoShow", PageAutoShow);
     if (ReadText(config, "/PdfFileRootDir", value))
         PdfFileRootDir = value + "/";
-    PdfFileRootDir = Resolve(UserFileRoot, PdfFileRootDir);
+    if (!IsAbsoluteFolder(PdfFileRootDir))
+        PdfFileRootDir = UserFileRoot + PdfFileRootDir;
     if (ReadText(config, "/PageViewStartModFile", value))
         PageViewStartModFile = Resolve(UserFileRoot, value);
     ReadText(config, "/PageViewer", PageViewer);
