@@ -15,6 +15,8 @@
 
 #include <wx/settings.h>
 
+#include <algorithm>
+
 const long DetailDlg::ID_PANEL1 = wxNewId();
 const long DetailDlg::ID_DETAILTITLE = wxNewId();
 const long DetailDlg::ID_PANEL2 = wxNewId();
@@ -151,7 +153,11 @@ void DetailDlg::OnSize(wxSizeEvent& event)
     event.Skip();
     if (!m_grid)
         return;
-    m_grid->SetColSize(0, GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - MinWindowWidth() - 10);
+    const int width = GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - MinWindowWidth() - 10;
+    // A field-name column wider than the window leaves no room: the grid
+    // refuses a width below zero with an assertion, so the values keep the
+    // narrowest column the grid accepts and scroll.
+    m_grid->SetColSize(0, std::max(width, m_grid->GetColMinimalAcceptableWidth()));
     Place(m_autoResize);
 }
 

@@ -254,6 +254,44 @@ TEST_F(DetailDlgTest, AutomaticWindowHeightFollowsTheRows)
     ExpectGridInsideWindow();
 }
 
+// Records the toolkit's assertions for one test instead of showing them.
+struct AssertRecorder
+{
+    static std::vector<wxString>& Messages()
+    {
+        static std::vector<wxString> messages;
+        return messages;
+    }
+    static void Record(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
+    {
+        Messages().push_back(wxString::Format("%s:%d %s %s", file, line, cond, msg));
+    }
+    wxAssertHandler_t previous;
+    AssertRecorder() : previous(wxSetAssertHandler(&AssertRecorder::Record)) { Messages().clear(); }
+    ~AssertRecorder() { wxSetAssertHandler(previous); }
+};
+
+TEST_F(DetailDlgTest, FieldNamesWiderThanTheWindowLeaveTheValuesTheNarrowestColumn)
+{
+    AssertRecorder asserts;
+    settings.FieldLabelWidth = 400;
+    Make().SetupFields();
+    dlg->SetRecord(1);
+    dlg->Show();
+    PumpEvents();
+    dlg->SetSize(300, 300);
+    PumpEvents();
+    EXPECT_EQ(Grid().GetColSize(0), Grid().GetColMinimalAcceptableWidth());
+
+    // Room again: the value column fills the window.
+    settings.FieldLabelWidth = 60;
+    dlg->SetupFields();
+    dlg->SetSize(600, 300);
+    PumpEvents();
+    ExpectGridInsideWindow();
+    EXPECT_EQ(asserts.Messages(), std::vector<wxString>());
+}
+
 TEST_F(DetailDlgTest, FirstShowingPlacesTheWindowOnceAndLaterShowingsKeepIt)
 {
     seams.desktop->displaySize = wxSize(1500, 1000);
