@@ -80,7 +80,11 @@ PageOpener::Outcome PageOpener::Decide(const Request& request)
         else if (request.pageNumber > 0)
         {
             outcome.kind = Outcome::Start;
-            outcome.argv = ViewerArguments(request.viewer, request.viewerParam, pdf.GetFullPath(), request.page);
+            // A program name without a folder would be looked up in PATH, not
+            // where its existence was just checked.
+            const wxString program =
+                request.viewer.Find('/') == wxNOT_FOUND ? "./" + request.viewer : request.viewer;
+            outcome.argv = ViewerArguments(program, request.viewerParam, pdf.GetFullPath(), request.page);
         }
         return outcome;
     }

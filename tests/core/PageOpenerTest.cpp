@@ -52,6 +52,18 @@ TEST_F(PageOpenerTest, FourthCandidateWithTheViewerTemplate)
     EXPECT_EQ(out.argv, (Args{dir / "viewer", "/A", "page=17", Full("CDROM/2005/kelmo_pdf/200503.pdf")}));
 }
 
+TEST_F(PageOpenerTest, AViewerNamedWithoutAFolderIsTheOneInTheCurrentFolder)
+{
+    dir.WriteBytes("CDROM/2005/KM200503.pdf", "%PDF");
+    const wxString previous = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(dir.Path()));
+    request.viewer = "viewer";
+    const PageOpener::Outcome out = PageOpener::Decide(request);
+    wxSetWorkingDirectory(previous);
+    ASSERT_EQ(out.kind, PageOpener::Outcome::Start);
+    EXPECT_EQ(out.argv.front(), "./viewer");
+}
+
 TEST_F(PageOpenerTest, MonthPadding)
 {
     EXPECT_EQ(PageOpener::PadMonth("3"), "03");
