@@ -408,7 +408,8 @@ void SearchDlg::OnInitDialog(wxInitDialogEvent&)
         const wxSize own = GetSize();
         const SearchPlacement::Rect r = SearchPlacement::Place(
             display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetSize().GetWidth(), own.GetWidth(),
-            own.GetHeight(), settings.Search_Left, settings.Search_Top, settings.Search_Width);
+            own.GetHeight(), GetMinSize().GetWidth(), settings.Search_Left, settings.Search_Top,
+            settings.Search_Width);
         Move(r.x, r.y);
         SetSize(wxSize(r.width, r.height));
         m_placed = true;

@@ -1,22 +1,24 @@
 #include "searchdlg/SearchPlacement.h"
 
+#include <algorithm>
+
 SearchPlacement::Rect SearchPlacement::Place(int displayWidth, int displayHeight, int mainWidth, int width,
-                                             int height, int storedLeft, int storedTop, int storedWidth)
+                                             int height, int minWidth, int storedLeft, int storedTop,
+                                             int storedWidth)
 {
-    Rect r{mainWidth, 0, width, height};
-    if (storedLeft != NotStored)
-        r.x = storedLeft;
-    if (storedTop != NotStored)
-        r.y = storedTop;
+    // Edited position files may hold any whole number: the edges are summed
+    // wide, and a width the window cannot take is reckoned as the one it gets.
+    long long x = storedLeft != NotStored ? storedLeft : mainWidth;
+    long long y = storedTop != NotStored ? storedTop : 0;
     if (storedWidth != NotStored)
-        r.width = storedWidth;
-    if (r.x + r.width > displayWidth)
-        r.x = displayWidth - r.width;
-    if (r.y + r.height > displayHeight)
-        r.y = displayHeight - r.height;
-    if (r.x < 0)
-        r.x = 0;
-    if (r.y < 0)
-        r.y = 0;
-    return r;
+        width = std::max(storedWidth, minWidth);
+    if (x + width > displayWidth)
+        x = static_cast<long long>(displayWidth) - width;
+    if (y + height > displayHeight)
+        y = static_cast<long long>(displayHeight) - height;
+    if (x < 0)
+        x = 0;
+    if (y < 0)
+        y = 0;
+    return Rect{static_cast<int>(x), static_cast<int>(y), width, height};
 }

@@ -17,8 +17,8 @@ public:
     };
 
     // mainWidth: the main window's outer width; width, height: the dialog's
-    // own outer size; stored*: the position file's values. The height is never
-    // stored.
-    static Rect Place(int displayWidth, int displayHeight, int mainWidth, int width, int height,
+    // own outer size; minWidth: the least width the dialog takes; stored*: the
+    // position file's values. The height is never stored.
+    static Rect Place(int displayWidth, int displayHeight, int mainWidth, int width, int height, int minWidth,
                       int storedLeft, int storedTop, int storedWidth);
 };

@@ -1,6 +1,7 @@
 #include "searchdlg/SearchPlacement.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 
 namespace
 {
@@ -11,6 +12,7 @@ struct PlaceCase
     const char* what;
     int displayW, displayH, mainW, w, h, left, top, width;
     int x, y, resultW;
+    int minWidth = 0; // the dialog's least width; 0 where it plays no part
 };
 
 const PlaceCase placeCases[] = {
@@ -24,6 +26,12 @@ const PlaceCase placeCases[] = {
     {"negative stored position becomes 0", 1920, 1080, 700, 560, 300, -50, -20, N, 0, 0, 560},
     {"the stored width decides the right-edge rule", 1920, 1080, 700, 560, 300, 1300, 0, 700, 1220, 0, 700},
     {"exactly fitting stays", 1920, 1080, 1360, 560, 1080, N, N, N, 1360, 0, 560},
+    {"a stored left at the int limit is pulled back", 1920, 1080, 700, 560, 300, INT_MAX, N, 600, 1320, 0, 600},
+    {"a stored top at the int limit is pulled back", 1920, 1080, 700, 560, 300, N, INT_MAX - 10, N, 700, 780, 560},
+    {"a stored width of 0 is the minimum, so the dialog stays on the display", 1920, 1080, 700, 560, 300, 1800,
+     0, 0, 1460, 0, 460, 460},
+    {"a negative stored width is the minimum", 1920, 1080, 700, 560, 300, 1800, 0, -500, 1460, 0, 460, 460},
+    {"the most negative stored width", 1920, 1080, 700, 560, 300, INT_MAX, 0, INT_MIN, 1460, 0, 460, 460},
 };
 } // namespace
 
@@ -33,7 +41,7 @@ TEST(SearchPlacement, FirstPlacement)
     {
         SCOPED_TRACE(c.what);
         SearchPlacement::Rect r =
-            SearchPlacement::Place(c.displayW, c.displayH, c.mainW, c.w, c.h, c.left, c.top, c.width);
+            SearchPlacement::Place(c.displayW, c.displayH, c.mainW, c.w, c.h, c.minWidth, c.left, c.top, c.width);
         EXPECT_EQ(r.x, c.x);
         EXPECT_EQ(r.y, c.y);
         EXPECT_EQ(r.width, c.resultW);

@@ -610,6 +610,13 @@ TEST_F(SearchDlgSearchTest, LevelPanelsColourAndJump)
     WaitIdle();
     EXPECT_EQ(Records().GetLevel(), 0);
     EXPECT_EQ(Colours(), wxString('G', 5) + wxString('L', 14));
+
+    // A level changed while the dialog was hidden shows at the next show.
+    dlg->Hide();
+    ASSERT_TRUE(Records().GoToLevel(4));
+    WaitIdle();
+    ShowSettled(dlg);
+    EXPECT_EQ(Colours(), "BBBBG" + wxString('L', 14));
     // The deepest panel keeps the dialog's own colour throughout.
     EXPECT_FALSE(dlg->FindWindow(SearchDlg::ID_NESTLEVEL20)->InheritsBackgroundColour() &&
                  dlg->FindWindow(SearchDlg::ID_NESTLEVEL20)->GetBackgroundColour() == wxColour(0, 0, 0));
