@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "records/RecordManager.h"
 #include "GuiTestUtil.h"
+#include "MainWindowFixture.h"
 #include "../core/SearchConditions.h"
 #include "../core/TestUtil.h"
 #include "mainwin/DetailDlg.h"
@@ -119,9 +120,12 @@ TEST_F(RecordListEvents, ForceFlagsWaitForTheNextAcceptedSelection)
     EXPECT_TRUE(Store().IsForceShow() && Store().IsForceOpen()) << "a busy list keeps them";
     EXPECT_EQ(manager->GetSelectedRow(), 39);
     manager->GetStore().SetBusy(false);
-    // A click clears only the force-show flag before it selects.
+    // A click clears only the force-show flag before it selects: the page
+    // opens, the window stays hidden.
     Send(wxEVT_GRID_CELL_LEFT_CLICK, 4);
     EXPECT_EQ(manager->GetSelectedRow(), 4);
+    EXPECT_EQ(PagesOpened(), 1u);
+    EXPECT_FALSE(detail->IsShown());
     EXPECT_FALSE(Store().IsForceShow() || Store().IsForceOpen()) << "cleared by the accepted selection";
 }
 
@@ -204,4 +208,63 @@ TEST_F(RecordListEvents, ReturnWithoutASelectedRowDoesNothing)
     Press(WXK_RETURN);
     EXPECT_FALSE(Store().IsForceShow() || Store().IsForceOpen());
     EXPECT_EQ(PagesOpened(), 0u);
+}
+
+namespace
+{
+class RecordListSwitches : public MainWindowFixture
+{
+protected:
+    void Click(int row)
+    {
+        wxGrid* grid = Records()->GetGrid();
+        wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, row, 1);
+        grid->GetEventHandler()->ProcessEvent(event);
+        PumpEvents();
+    }
+
+    void Switch(const char* name, bool on)
+    {
+        wxCheckBox* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByName(name, dialog));
+        ASSERT_NE(box, nullptr) << name;
+        box->SetValue(on);
+    }
+
+    size_t PagesOpened() { return seams.desktop->started.size() + seams.prompter->messages.size(); }
+};
+} // namespace
+
+TEST_F(RecordListSwitches, ClicksShowTheWindowAndOpenThePageAsTheCheckBoxesSay)
+{
+    wxString text = wxS("発行年,月号,c,d,種類,開始ページ,g\n");
+    for (int i = 1; i <= 10; ++i)
+        text += wxString::Format(wxS("2005,3,r%d,,記事,%d,x\n"), i, i + 10);
+    WriteDatabase(text);
+    wxGetApp().Settings->DetailAutoShow = true;
+    wxGetApp().Settings->PageAutoShow = true;
+    Start();
+    DetailDlg* detail = wxGetApp().Detail;
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(Records()->IsReady());
+    ASSERT_FALSE(detail->IsShown()) << "the load's selection shows nothing";
+    ASSERT_EQ(PagesOpened(), 0u);
+
+    Click(2);
+    EXPECT_TRUE(detail->IsShown());
+    EXPECT_EQ(detail->GetCurrentRecord(), 3);
+    EXPECT_EQ(PagesOpened(), 1u);
+    Click(2);
+    EXPECT_EQ(PagesOpened(), 2u) << "the selected row again opens its page again";
+
+    Switch("ID_OPENENABLE", false);
+    Click(4);
+    EXPECT_TRUE(detail->IsShown());
+    EXPECT_EQ(detail->GetCurrentRecord(), 5);
+    EXPECT_EQ(PagesOpened(), 2u);
+
+    Switch("ID_DETAILENABLE", false);
+    Click(5);
+    EXPECT_FALSE(detail->IsShown());
+    EXPECT_EQ(detail->GetCurrentRecord(), 6);
+    EXPECT_EQ(PagesOpened(), 2u);
 }
