@@ -6,7 +6,7 @@
 #include "app/VorliskApp.h"
 #include "RecordSubsets.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 #include "../../tests/core/SearchConditions.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "mainwin/VorliskDialog.h"
 #include "mainwin/WindowDragger.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 #include "records/RecordStore.h"
 #include "searchdlg/SearchDlg.h"
 

@@ -7,7 +7,7 @@
 #include "mainwin/MainWindowPlacement.h"
 #include "output/FileOutput.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 #include "search/FindStrings.h"
 #include "searchdlg/SearchDlg.h"
 

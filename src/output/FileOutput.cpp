@@ -9,7 +9,7 @@
 #include "output/StoreOutputSource.h"
 #include "output/StringSink.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>

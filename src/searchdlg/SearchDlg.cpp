@@ -7,7 +7,7 @@
 #include "mainwin/VorliskDialog.h"
 #include "mainwin/WindowDragger.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 #include "search/FindStrings.h"
 #include "searchdlg/SearchPlacement.h"
 

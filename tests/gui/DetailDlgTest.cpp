@@ -5,7 +5,7 @@
 #include "mainwin/WindowDragger.h"
 #include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 #include "searchdlg/SearchDlg.h"
 #include "records/RecordStore.h"
 

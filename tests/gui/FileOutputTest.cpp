@@ -6,7 +6,7 @@
 #include "MainWindowFixture.h"
 #include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 #include "../core/OutputTable.h"
 #include "../core/TestUtil.h"
 

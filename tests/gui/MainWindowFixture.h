@@ -7,7 +7,7 @@
 #include "../core/TestUtil.h"
 #include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 
 #include <wx/combobox.h>
 

@@ -4,7 +4,7 @@
 #include "mainwin/DetailDlg.h"
 #include "records/Cp932.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 #include "searchdlg/SearchDlg.h"
 
 #include <wx/combobox.h>

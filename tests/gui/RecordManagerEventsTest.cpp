@@ -1,5 +1,5 @@
 #include "app/Gui.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 #include "GuiTestUtil.h"
 #include "MainWindowFixture.h"
 #include "../core/SearchConditions.h"

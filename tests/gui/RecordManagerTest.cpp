@@ -1,5 +1,5 @@
 #include "app/Gui.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 #include "GuiTestUtil.h"
 #include "../core/SearchConditions.h"
 #include "../core/TestUtil.h"

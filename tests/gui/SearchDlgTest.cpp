@@ -6,7 +6,7 @@
 #include "mainwin/VorliskDialog.h"
 #include "mainwin/WindowDragger.h"
 #include "records/InitialFile.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 
 #include <wx/combobox.h>
 #include <wx/file.h>

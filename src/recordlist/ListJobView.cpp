@@ -1,8 +1,8 @@
 #include "app/Gui.h"
-#include "records/ListJobView.h"
+#include "recordlist/ListJobView.h"
 
 #include "records/GuiHandOver.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "app/Gui.h"
-#include "records/RecordManager.h"
+#include "recordlist/RecordManager.h"
 
 #include "app/VorliskApp.h"
 #include "mainwin/DetailDlg.h"
 #include "mainwin/VorliskDialog.h"
 #include "records/GuiHandOver.h"
 #include "records/InitialFile.h"
-#include "records/ListJobView.h"
+#include "recordlist/ListJobView.h"
 #include "records/RecordReader.h"
-#include "records/RecordTable.h"
+#include "recordlist/RecordTable.h"
 #include "search/FindStrings.h"
 
 #include <wx/filename.h>

@@ -1,5 +1,5 @@
 #include "app/Gui.h"
-#include "records/RecordTable.h"
+#include "recordlist/RecordTable.h"
 
 #include "records/RecordStore.h"
 
