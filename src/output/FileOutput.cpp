@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "output/FileOutput.h"
+#include "app/BestSize.h"
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
@@ -103,15 +104,6 @@ wxString WindowName(const char* name)
     return wxString::FromAscii(name);
 }
 
-// The fixed sizes suit small fonts; where this toolkit needs more room to show
-// the whole label, the control grows rather than cut its text.
-void Unclipped(wxWindow* control)
-{
-    const wxSize fixed = control->GetMinSize();
-    control->InvalidateBestSize();
-    const wxSize best = control->GetBestSize();
-    control->SetMinSize(wxSize(std::max(fixed.x, best.x), std::max(fixed.y, best.y)));
-}
 } // namespace
 
 void FileOutput::InitFileOutputStatics()
@@ -174,7 +166,6 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     wxBoxSizer* fileRow = new wxBoxSizer(wxHORIZONTAL);
     wxStaticText* fileLabel = new wxStaticText(m_panel1, ID_STATICTEXT2, wxS("出力ファイル名"), wxDefaultPosition,
                                                wxSize(80, 14), 0, WindowName("ID_STATICTEXT2"));
-    Unclipped(fileLabel);
     fileRow->Add(fileLabel, 0, wxTOP | wxLEFT | wxRIGHT | centreV, 5);
     m_fileNameText = new wxTextCtrl(m_panel1, ID_FILENAME, wxEmptyString, wxDefaultPosition, wxSize(480, 22), 0,
                                     wxDefaultValidator, WindowName("ID_FILENAME"));
@@ -185,16 +176,12 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     m_fileSelect = new wxButton(m_panel1, ID_FILESELECT, wxS("..."), wxDefaultPosition, wxSize(23, 24), 0,
                                 wxDefaultValidator, WindowName("ID_FILESELECT"));
     m_fileSelect->SetToolTip(wxS("ファイル一覧を表示してディレクトリとファイル名の設定を行います。"));
-    // A button's best width is the toolkit's wide default; the label needs little.
-    m_fileSelect->SetMinSize(wxSize(std::max(23, m_fileSelect->GetTextExtent(wxS("...")).x + 36),
-                                    std::max(24, m_fileSelect->GetBestSize().y)));
     fileRow->Add(m_fileSelect, 0, wxTOP | wxLEFT | wxRIGHT | centreV, 5);
     panel1Sizer->Add(fileRow, 0, wxTOP | wxLEFT | wxRIGHT | wxEXPAND, 5);
 
     wxBoxSizer* countRow = new wxBoxSizer(wxHORIZONTAL);
     wxStaticText* countLabel = new wxStaticText(m_panel1, ID_STATICTEXT5, wxS("レコード数"), wxDefaultPosition,
                                                 wxSize(80, 14), 0, WindowName("ID_STATICTEXT5"));
-    Unclipped(countLabel);
     countRow->Add(countLabel, 0, wxLEFT | wxRIGHT | centreV, 5);
     m_numRecord = new wxTextCtrl(m_panel1, ID_NUMRECORD, wxEmptyString, wxDefaultPosition, wxSize(80, 22),
                                  wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, WindowName("ID_NUMRECORD"));
@@ -215,7 +202,6 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
                                     WindowName("ID_FORMATSELECT"));
     m_formatSelect->SetSelection(4);
     m_formatSelect->SetToolTip(kFormatToolTip);
-    Unclipped(m_formatSelect);
     formatColumn->Add(m_formatSelect, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
     m_charsPanel = new wxPanel(m_panel2, ID_CHARAPERLINEPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
@@ -259,8 +245,9 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     m_formatExample = new wxTextCtrl(m_optionPanel, ID_FORMATEXAMPLE, kSampleText, wxDefaultPosition,
                                      wxSize(670, 183), wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL,
                                      wxDefaultValidator, WindowName("ID_FORMATEXAMPLE"));
-    m_formatExample->SetFont(wxFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
-                                    wxS("FixedSys"), wxFONTENCODING_DEFAULT));
+    // FixedSys is a Windows face; elsewhere the platform's fixed-pitch face.
+    m_formatExample->SetFont(wxFont(14, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                                    wxS("Monospace"), wxFONTENCODING_DEFAULT));
     exampleColumn->Add(m_formatExample, 1, wxALL | wxEXPAND, 2);
     optionSizer->Add(exampleColumn, 1, wxALL | wxEXPAND, 0);
     m_optionPanel->SetSizer(optionSizer);
@@ -322,6 +309,8 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     panel1Sizer->Fit(m_panel1);
     panel1Sizer->SetSizeHints(m_panel1);
     top->Add(m_panel1, 1, wxALL | wxEXPAND, 5);
+    HoldBestSizes(this);
+    RefitPanels(this);
     SetSizer(top);
     top->Fit(this);
     top->SetSizeHints(this);
@@ -403,12 +392,6 @@ void FileOutput::UpdatePreview()
 
 void FileOutput::OnInitDialog(wxInitDialogEvent&)
 {
-    // 480 pixels high, unless this toolkit's controls need more than that.
-    const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
-    const wxSize size = GetSize();
-    const int height = std::max(480, GetMinSize().GetHeight());
-    SetSize((display.GetWidth() - size.GetWidth()) / 2, (display.GetHeight() - height) / 2, size.GetWidth(), height);
-
     m_fileNameText->SetValue(fileName);
     m_formatSelect->SetSelection(format);
     m_charsPerLineSpin->SetValue(charsPerLine);
@@ -433,11 +416,45 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
         for (wxBoxSizer* column : m_columnSizers)
             column->Layout();
         m_fieldSelectScroll->Layout();
+    }
+
+    // 480 pixels high, unless this toolkit's controls need more than that.
+    const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
+    FitToControls(display.GetHeight());
+    const wxSize size = GetSize();
+    const int height = std::max(480, GetMinSize().GetHeight());
+    SetSize((display.GetWidth() - size.GetWidth()) / 2, (display.GetHeight() - height) / 2, size.GetWidth(), height);
+    if (headerLine)
+    {
         Refresh();
         Update();
     }
     m_numRecord->SetValue(wxString::Format(wxS("%d"), Source().GetHitCount()));
     UpdatePreview();
+}
+
+void FileOutput::FitToControls(int displayHeight)
+{
+    // Labels and fonts are final now; the field boxes take the rows that the
+    // shown ones need.
+    HoldBestSizes(this);
+    RefitPanels(this);
+    GetSizer()->SetSizeHints(this);
+    // On a short display the field boxes scroll rather than push the dialog
+    // off the screen; the window manager's frame needs room as well.
+    const int frame = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this));
+    const int excess = GetMinSize().GetHeight() + frame - displayHeight;
+    if (excess <= 0)
+        return;
+    const int rowHeight = fieldBoxes[0]->GetMinSize().GetHeight();
+    const wxSize boxes = m_fieldSelectScroll->GetMinSize();
+    m_fieldSelectScroll->SetMinSize(wxSize(boxes.GetWidth(), std::max(rowHeight, boxes.GetHeight() - excess)));
+    m_fieldSelectScroll->SetScrollRate(0, rowHeight);
+    m_fieldSelectScroll->FitInside();
+    for (wxWindow* w : {static_cast<wxWindow*>(m_fieldSelection), static_cast<wxWindow*>(m_panel1)})
+        w->GetSizer()->SetSizeHints(w);
+    SetMinSize(wxDefaultSize);
+    GetSizer()->SetSizeHints(this);
 }
 
 void FileOutput::OnOutput(wxCommandEvent&)

@@ -80,6 +80,7 @@ public:
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);
+    void FitToControls(int displayHeight);
     void OnOutput(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnBrowse(wxCommandEvent& event);

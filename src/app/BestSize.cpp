@@ -1,0 +1,67 @@
+#include "app/Gui.h"
+#include "app/BestSize.h"
+
+#include <wx/spinctrl.h>
+
+#include <algorithm>
+
+namespace
+{
+bool IsTextBox(const wxWindow* w)
+{
+    if (const wxTextCtrl* text = wxDynamicCast(w, wxTextCtrl))
+        return !text->IsMultiLine();
+    return wxDynamicCast(w, wxComboBox) != nullptr;
+}
+
+bool ShowsFixedContent(const wxWindow* w)
+{
+    return wxDynamicCast(w, wxButton) || wxDynamicCast(w, wxCheckBox) || wxDynamicCast(w, wxChoice) ||
+           wxDynamicCast(w, wxSpinCtrl) || wxDynamicCast(w, wxStaticText) || wxDynamicCast(w, wxRadioBox) ||
+           wxDynamicCast(w, wxRadioButton);
+}
+} // namespace
+
+void HoldBestSize(wxWindow* control)
+{
+    const bool widthToo = !IsTextBox(control);
+    const wxSize given = control->GetMinSize();
+    // A button given a width fits its label rather than the toolkit's wide
+    // default width, which would push its neighbours away.
+    if (given.x > 0 && wxDynamicCast(control, wxButton))
+        control->SetWindowStyleFlag(control->GetWindowStyleFlag() | wxBU_EXACTFIT);
+    control->InvalidateBestSize();
+    const wxSize best = control->GetBestSize();
+    const wxSize need(widthToo ? std::max(given.x, best.x) : given.x, std::max(given.y, best.y));
+    control->SetMinSize(need);
+    const wxSize now = control->GetSize();
+    if (now.x < need.x || now.y < need.y)
+        control->SetSize(wxSize(std::max(now.x, need.x), std::max(now.y, need.y)));
+}
+
+void HoldBestSizes(wxWindow* root)
+{
+    for (wxWindow* child : root->GetChildren())
+    {
+        if (child->IsTopLevel())
+            continue;
+        if (IsTextBox(child) || ShowsFixedContent(child))
+            HoldBestSize(child);
+        else
+            HoldBestSizes(child);
+    }
+}
+
+void RefitPanels(wxWindow* root)
+{
+    for (wxWindow* child : root->GetChildren())
+        if (!child->IsTopLevel())
+            RefitPanels(child);
+    if (wxSizer* sizer = root->GetSizer())
+    {
+        if (root->IsTopLevel())
+            return;
+        sizer->SetSizeHints(root);
+        sizer->Fit(root);
+    }
+}

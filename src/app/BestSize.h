@@ -1,0 +1,17 @@
+#pragma once
+// Sizes given for the controls were measured on a platform whose controls are
+// smaller. Here a control grows to the size it needs to show its content (its
+// best size); a larger given size is kept.
+class wxWindow;
+
+// Grows the control's least size to its best size; for text boxes only the
+// height, since their width is room for typing, not for a text to be shown.
+void HoldBestSize(wxWindow* control);
+
+// HoldBestSize for every control below root (panels are left to their sizers).
+void HoldBestSizes(wxWindow* root);
+
+// Lays root and every panel with a sizer below it out again from the controls'
+// least sizes, innermost first, so that grown controls are not cut by the
+// size hints their panels took before.
+void RefitPanels(wxWindow* root);

@@ -1,0 +1,142 @@
+// Every control of every window shows its content whole: its shown area holds
+// the toolkit's own best size for it, whatever the theme and the font.
+#include "app/Gui.h"
+#include "MainWindowFixture.h"
+#include "mainwin/DetailDlg.h"
+#include "output/FileOutput.h"
+#include "searchdlg/SearchDlg.h"
+
+#include <wx/radiobox.h>
+#include <wx/spinctrl.h>
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+bool ShowsFixedContent(const wxWindow* w)
+{
+    return wxDynamicCast(w, wxButton) || wxDynamicCast(w, wxCheckBox) || wxDynamicCast(w, wxChoice) ||
+           wxDynamicCast(w, wxSpinCtrl) || wxDynamicCast(w, wxStaticText) || wxDynamicCast(w, wxRadioBox);
+}
+
+// The shown controls below root that are smaller than their best size, one
+// line each: "name WxH < best WxH".
+std::string CutControls(wxWindow* root)
+{
+    std::string cut;
+    for (wxWindow* child : root->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        if (!ShowsFixedContent(child))
+        {
+            cut += CutControls(child);
+            continue;
+        }
+        child->InvalidateBestSize();
+        const wxSize best = child->GetBestSize();
+        const wxSize size = child->GetSize();
+        if (size.x < best.x || size.y < best.y)
+            cut += wxString::Format("%s %dx%d < best %dx%d\n", child->GetName(), size.x, size.y, best.x, best.y)
+                       .utf8_string();
+    }
+    return cut;
+}
+
+void Settle()
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + 150;
+    while (wxGetLocalTimeMillis() < end)
+    {
+        PumpEvents();
+        wxMilliSleep(5);
+    }
+}
+
+class ControlSizeTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        seams.desktop->displaySize = wxSize(1024, 768);
+    }
+
+    // The sample's fields, then numbered ones up to the given count.
+    void StartWithFields(int fields = 8)
+    {
+        wxString header = wxS("発行年,月号,メイン・タイトル,サブタイトル,種類,開始ページ,ページ数,著者");
+        for (int f = 9; f <= fields; ++f)
+            header += wxString::Format(wxS(",項目%d"), f);
+        WriteDatabase(header + wxS("\r\n2005,4,t,s,付録,10,2,a\r\n"));
+        Start();
+        Settle();
+    }
+};
+} // namespace
+
+TEST_F(ControlSizeTest, MainWindowShowsEveryControlWhole)
+{
+    StartWithFields();
+    EXPECT_EQ(CutControls(dialog), "");
+}
+
+TEST_F(ControlSizeTest, ComplexSearchDialogShowsEveryControlAndItsLongestChoiceWhole)
+{
+    StartWithFields();
+    SearchDlg* search = wxGetApp().Search;
+    ASSERT_NE(search, nullptr);
+    search->Show();
+    Settle();
+    // The widest entries chosen, so a choice that cuts its text fails.
+    for (int row = 1; row <= 6; ++row)
+    {
+        wxChoice* comparison =
+            dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(wxString::Format("ID_COMPCOND%d", row), search));
+        ASSERT_NE(comparison, nullptr);
+        comparison->SetSelection(8);
+        wxChoice* target =
+            dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(wxString::Format("ID_SKEYNAME%d", row), search));
+        ASSERT_NE(target, nullptr);
+        target->SetSelection(target->FindString(wxS("メイン・タイトル")));
+    }
+    EXPECT_EQ(CutControls(search), "");
+    search->Hide();
+}
+
+TEST_F(ControlSizeTest, DetailWindowShowsEveryControlWhole)
+{
+    StartWithFields();
+    DetailDlg* detail = wxGetApp().Detail;
+    ASSERT_NE(detail, nullptr);
+    detail->Show();
+    Settle();
+    EXPECT_EQ(CutControls(detail), "");
+    detail->Hide();
+}
+
+// A few fields and the most the dialog shows, on a 1024 x 768 display.
+class OutputDialogSizeTest : public ControlSizeTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(OutputDialogSizeTest, ShowsEveryControlWholeAndFitsASmallScreen)
+{
+    StartWithFields(GetParam());
+    FileOutput output(dialog, wxID_ANY);
+    output.headerLine = &Records()->GetLine(0);
+    output.InitDialog();
+    output.Show();
+    Settle();
+    EXPECT_EQ(CutControls(&output), "");
+    const wxSize size = output.GetSize();
+    EXPECT_LE(size.x, 1024);
+    EXPECT_LE(size.y, 768);
+    EXPECT_GE(size.y, 480);
+    // No taller than its controls need.
+    EXPECT_EQ(size.y, std::max(480, output.GetMinSize().y));
+    output.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, OutputDialogSizeTest, ::testing::Values(8, 40));
