@@ -20,6 +20,16 @@ bool ShowsFixedContent(const wxWindow* w)
            wxDynamicCast(w, wxSpinCtrl) || wxDynamicCast(w, wxStaticText) || wxDynamicCast(w, wxRadioBox) ||
            wxDynamicCast(w, wxRadioButton);
 }
+// Before the window is first shown the toolkit measures a label without the
+// font set on it; the window's own text measure knows that font.
+wxSize LabelExtent(const wxWindow* label)
+{
+    const wxArrayString lines = wxSplit(label->GetLabel(), '\n', '\0');
+    int width = 0;
+    for (const wxString& line : lines)
+        width = std::max(width, label->GetTextExtent(line).x);
+    return wxSize(width, std::max<int>(1, lines.size()) * label->GetCharHeight());
+}
 } // namespace
 
 void HoldBestSize(wxWindow* control)
@@ -31,7 +41,9 @@ void HoldBestSize(wxWindow* control)
     if (given.x > 0 && wxDynamicCast(control, wxButton))
         control->SetWindowStyleFlag(control->GetWindowStyleFlag() | wxBU_EXACTFIT);
     control->InvalidateBestSize();
-    const wxSize best = control->GetBestSize();
+    wxSize best = control->GetBestSize();
+    if (wxDynamicCast(control, wxStaticText))
+        best.IncTo(LabelExtent(control));
     const wxSize need(widthToo ? std::max(given.x, best.x) : given.x, std::max(given.y, best.y));
     control->SetMinSize(need);
     const wxSize now = control->GetSize();
@@ -45,8 +57,13 @@ void HoldBestSizes(wxWindow* root)
     {
         if (child->IsTopLevel())
             continue;
+        // A control without a given size has its best size already.
+        const wxSize given = child->GetMinSize();
         if (IsTextBox(child) || ShowsFixedContent(child))
-            HoldBestSize(child);
+        {
+            if (given.x > 0 || given.y > 0)
+                HoldBestSize(child);
+        }
         else
             HoldBestSizes(child);
     }

@@ -8,7 +8,8 @@ class wxWindow;
 // height, since their width is room for typing, not for a text to be shown.
 void HoldBestSize(wxWindow* control);
 
-// HoldBestSize for every control below root (panels are left to their sizers).
+// HoldBestSize for every control below root that was given a size (panels are
+// left to their sizers).
 void HoldBestSizes(wxWindow* root);
 
 // Lays root and every panel with a sizer below it out again from the controls'

@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "mainwin/DetailDlg.h"
+#include "app/BestSize.h"
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
@@ -60,6 +61,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     titleRow->Add(m_rightFiller, 1, wxALL | wxALIGN_CENTER, 0);
     m_closeButton = new wxButton(this, ID_CLOSEBUTTON, wxS("閉じる"), wxDefaultPosition, wxSize(42, 24), 0,
                                  wxDefaultValidator, "ID_CLOSEBUTTON");
+    HoldBestSize(m_closeButton);
     titleRow->Add(m_closeButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     outer->Add(titleRow, 0, wxALL | wxEXPAND, 0);
 

@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "mainwin/VorliskDialog.h"
+#include "app/BestSize.h"
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
@@ -125,6 +126,11 @@ VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
     titleFont.SetPointSize(16);
     titleFont.SetWeight(wxFONTWEIGHT_BOLD);
     m_applTitle->SetFont(titleFont);
+    // With the title's font final, the top band makes room for what its
+    // controls need here.
+    HoldBestSizes(m_searchPanel);
+    m_searchPanelSizer->SetSizeHints(m_searchPanel);
+    m_outerSizer->SetSizeHints(this);
 
     wxGetApp().MainWindow = this;
     // Registering them again would add nothing but a debug message per handler.

@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "searchdlg/SearchDlg.h"
+#include "app/BestSize.h"
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
@@ -160,6 +161,8 @@ SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     BuildTitleBand(top);
     BuildConditionPanel(top);
     BuildLevelRow(top);
+    HoldBestSizes(this);
+    RefitPanels(this);
     SetSizer(top);
     top->Fit(this);
     top->SetSizeHints(this);
@@ -169,6 +172,7 @@ SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     wxFont labelFont = GetFont();
     labelFont.SetPointSize(12);
     m_dialogLabel->SetFont(labelFont);
+    HoldBestSize(m_dialogLabel);
 
     const int dialogHeight = GetSize().GetHeight();
     const int logoHeight = m_logo->GetSize().GetHeight();
@@ -433,7 +437,11 @@ void SearchDlg::FillTargetLists()
     {
         targets->Clear();
         targets->Append(names);
+        HoldBestSize(targets);
     }
+    // The rows widen with the longest field name.
+    RefitPanels(m_panel2);
+    Layout();
     m_listsFilled = true;
     UpdateRows(true);
 }
