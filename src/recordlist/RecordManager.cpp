@@ -9,6 +9,7 @@
 #include "recordlist/ListJobView.h"
 #include "records/RecordReader.h"
 #include "recordlist/RecordTable.h"
+#include "recordlist/SelectionRenderer.h"
 #include "search/FindStrings.h"
 
 #include <wx/filename.h>
@@ -33,6 +34,7 @@ RecordManager::RecordManager(wxWindow* parent, wxWindowID id, const wxPoint&, co
     m_grid->SetHelpText(help);
     m_grid->SetDefaultCellFont(m_grid->GetFont());
     m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
+    m_grid->SetDefaultRenderer(new SelectionRenderer);
     m_grid->EnableGridLines(true);
     m_grid->EnableEditing(false);
     m_grid->EnableDragColMove(false);
@@ -54,6 +56,9 @@ RecordManager::RecordManager(wxWindow* parent, wxWindowID id, const wxPoint&, co
     Bind(wxEVT_MOTION, &RecordManager::OnMouseEnter, this);
     Bind(wxEVT_ENTER_WINDOW, &RecordManager::OnMouseEnter, this);
     Bind(wxEVT_MOUSEWHEEL, &RecordManager::OnMouseWheel, this);
+    // The toolkit delivers the wheel to the window under the pointer, the
+    // grid's cell area, never to the panel around it.
+    m_grid->GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, &RecordManager::OnMouseWheel, this);
 
     m_handOver.reset(new GuiHandOver(wxTheApp, wxGetApp().Exiting));
     m_view.reset(new ListJobView(*this, *m_handOver));

@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "recordlist/RecordManager.h"
+#include "recordlist/SelectionRenderer.h"
 #include "GuiTestUtil.h"
 #include "MainWindowFixture.h"
 #include "../core/SearchConditions.h"
@@ -129,19 +130,25 @@ TEST_F(RecordListEvents, ForceFlagsWaitForTheNextAcceptedSelection)
     EXPECT_FALSE(Store().IsForceShow() || Store().IsForceOpen()) << "cleared by the accepted selection";
 }
 
+// A real wheel through the X server: buttons 4 (forward) and 5 (back) over
+// the cells, where the toolkit delivers them.
 TEST_F(RecordListEvents, WheelJumpsToTheEndsOfTheColumn)
 {
     manager->SetReady();
     Send(wxEVT_GRID_CELL_LEFT_CLICK, 0);
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.m_wheelRotation = 120;
-    manager->GetEventHandler()->ProcessEvent(wheel);
+    wxWindow* cells = Grid()->GetGridWindow();
+    ASSERT_TRUE(PumpUntil([&] { return cells->IsShownOnScreen(); }));
+    wxUIActionSimulator().MouseMove(cells->ClientToScreen(wxPoint(40, 40)));
     PumpEvents();
-    EXPECT_EQ(manager->GetSelectedRow(), 39);
-    wheel.m_wheelRotation = -120;
-    manager->GetEventHandler()->ProcessEvent(wheel);
-    PumpEvents();
-    EXPECT_EQ(manager->GetSelectedRow(), 0);
+    const auto turn = [&](int button) {
+        ASSERT_EQ(wxExecute(wxString::Format("xdotool click %d", button), wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    };
+    turn(4);
+    EXPECT_TRUE(PumpUntil([&] { return manager->GetSelectedRow() == 39; }, 3000)) << manager->GetSelectedRow();
+    EXPECT_EQ(detail->GetCurrentRecord(), 40) << "the detail window follows";
+    turn(5);
+    EXPECT_TRUE(PumpUntil([&] { return manager->GetSelectedRow() == 0; }, 3000)) << manager->GetSelectedRow();
+    EXPECT_EQ(detail->GetCurrentRecord(), 1);
 }
 
 TEST_F(RecordListEvents, JobsLoadTheDetailWindowWithoutShowingIt)
@@ -267,4 +274,48 @@ TEST_F(RecordListSwitches, ClicksShowTheWindowAndOpenThePageAsTheCheckBoxesSay)
     EXPECT_FALSE(detail->IsShown());
     EXPECT_EQ(detail->GetCurrentRecord(), 6);
     EXPECT_EQ(PagesOpened(), 2u);
+}
+
+namespace
+{
+// The strongest contrast between the cell's background and any pixel of its
+// text, as the list paints a selected cell of row 0.
+double SelectedCellContrast(wxGrid* grid)
+{
+    const wxRect rect(0, 0, grid->GetColSize(2), grid->GetRowSize(0));
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    wxMemoryDC dc(bitmap);
+    wxGridCellAttr* attr = grid->GetOrCreateCellAttr(0, 2);
+    wxGridCellRenderer* renderer = attr->GetRenderer(grid, 0, 2);
+    renderer->Draw(*grid, *attr, dc, rect, 0, 2, true);
+    renderer->DecRef();
+    attr->DecRef();
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour back(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+    double best = 1;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            best = std::max(best, SelectionRenderer::Contrast(
+                                      back, wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))));
+    return best;
+}
+} // namespace
+
+// The selected row stays readable whether the list has the focus or not.
+TEST_F(RecordListEvents, SelectedRowReadsWithAndWithoutTheFocus)
+{
+    manager->SetReady();
+    Send(wxEVT_GRID_CELL_LEFT_CLICK, 0);
+    wxTextCtrl* elsewhere = new wxTextCtrl(frame, wxID_ANY);
+    for (bool focused : {true, false})
+    {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        if (focused)
+            Grid()->SetFocus();
+        else
+            elsewhere->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return Grid()->HasFocus() == focused; }, 3000));
+        EXPECT_GE(SelectedCellContrast(Grid()), 3.0);
+    }
 }
