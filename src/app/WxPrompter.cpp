@@ -4,20 +4,49 @@
 #include <wx/numdlg.h>
 #include <wx/filedlg.h>
 
+// The program's own questions carry Japanese words on their buttons, like
+// the rest of its windows, whatever language the desktop speaks.
+const wxString WxPrompter::OkLabel = wxS("OK");
+const wxString WxPrompter::CancelLabel = wxS("キャンセル");
+const wxString WxPrompter::YesLabel = wxS("はい");
+const wxString WxPrompter::NoLabel = wxS("いいえ");
+
+std::unique_ptr<wxMessageDialog> WxPrompter::MakeMessage(const wxString& message, const wxString& caption,
+                                                         long style)
+{
+    std::unique_ptr<wxMessageDialog> dialog(new wxMessageDialog(nullptr, message, caption, style | wxCENTRE));
+    if (style & wxYES_NO)
+        dialog->SetYesNoCancelLabels(YesLabel, NoLabel, CancelLabel);
+    else
+        dialog->SetOKCancelLabels(OkLabel, CancelLabel);
+    return dialog;
+}
+
 void WxPrompter::ShowMessage(const wxString& message, const wxString& caption)
 {
-    wxMessageBox(message, caption, wxOK | wxICON_INFORMATION | wxCENTRE, nullptr);
+    MakeMessage(message, caption, wxOK | wxICON_INFORMATION)->ShowModal();
 }
 
 bool WxPrompter::AskYesNo(const wxString& message, const wxString& caption)
 {
-    return wxMessageBox(message, caption, wxYES_NO | wxICON_QUESTION, nullptr) == wxYES;
+    return MakeMessage(message, caption, wxYES_NO | wxICON_QUESTION)->ShowModal() == wxID_YES;
+}
+
+void WxPrompter::LabelButtons(wxWindow* dialog)
+{
+    if (wxWindow* ok = dialog->FindWindow(wxID_OK))
+        ok->SetLabel(OkLabel);
+    if (wxWindow* cancel = dialog->FindWindow(wxID_CANCEL))
+        cancel->SetLabel(CancelLabel);
+    dialog->Layout();
 }
 
 long WxPrompter::GetNumber(const wxString& message, const wxString& prompt, const wxString& caption,
                            long value, long min, long max)
 {
-    return wxGetNumberFromUser(message, prompt, caption, value, min, max, nullptr);
+    wxNumberEntryDialog dialog(nullptr, message, prompt, caption, value, min, max);
+    LabelButtons(&dialog);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetValue() : -1;
 }
 
 wxString WxPrompter::AskSaveFile(wxWindow* parent, const wxString& message, const wxString& defaultDir,

@@ -1,8 +1,6 @@
 #include "app/Gui.h"
+#include "app/DesktopLocale.h"
 #include "app/VorliskApp.h"
-
-#include <clocale>
-#include <cstdlib>
 
 // Defined with the application class; naming it here also keeps the linker
 // from dropping that object file from the window library.
@@ -10,10 +8,7 @@ extern wxAppConsole* wxCreateApp();
 
 int main(int argc, char** argv)
 {
-    // Texts travel to the toolkit and to file names as UTF-8, whatever the
-    // environment's locale; the toolkit's own locale set-up must keep it.
-    setenv("LC_ALL", "C.UTF-8", 1);
-    std::setlocale(LC_ALL, "C.UTF-8");
+    UseDesktopLocale();
     wxApp::SetInitializerFunction(wxCreateApp);
     return wxEntry(argc, argv);
 }

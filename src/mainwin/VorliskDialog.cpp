@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "mainwin/VorliskDialog.h"
 #include "app/BestSize.h"
+#include "app/ComboPopupWidth.h"
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
@@ -235,6 +236,7 @@ void VorliskDialog::CreateControls()
                                 "複数のキーがある場合は、カンマで区切るか、スペースで区切ってください。\n"
                                 "複数のキーは、ANDで検索します。\n"
                                 "検索対象は、全項目です。"));
+    BoundPopupWidth(m_searchKey);
     m_keyRow->Add(m_searchKey, 1, wxLEFT | wxRIGHT | wxALIGN_CENTER, 2);
     m_buttonPair = new wxBoxSizer(wxHORIZONTAL);
     m_searchButton = new wxButton(p, ID_SEARCHBUTTON, wxS("検索"), wxDefaultPosition, wxSize(40, 24), 0,

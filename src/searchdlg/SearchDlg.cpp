@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "searchdlg/SearchDlg.h"
 #include "app/BestSize.h"
+#include "app/ComboPopupWidth.h"
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
@@ -275,6 +276,7 @@ void SearchDlg::BuildConditionPanel(wxBoxSizer* top)
                                   wxSize(i == 0 ? 60 : 40, 22), 0, nullptr, 0, wxDefaultValidator, "ID_SKEY" + n);
         m_key[i]->SetBackgroundColour(wxColour(255, 255, 208));
         m_key[i]->SetToolTip(KeyTip);
+        BoundPopupWidth(m_key[i]);
         rowSizer->Add(m_key[i], 1, wxALL | wxALIGN_CENTER, 0);
         row->SetSizer(rowSizer);
         rowSizer->Fit(row);

@@ -1,6 +1,7 @@
 // Every control of every window shows its content whole: its shown area holds
 // the toolkit's own best size for it, whatever the theme and the font.
 #include "app/Gui.h"
+#include "app/ComboPopupWidth.h"
 #include "MainWindowFixture.h"
 #include "mainwin/DetailDlg.h"
 #include "output/FileOutput.h"
@@ -140,3 +141,20 @@ TEST_P(OutputDialogSizeTest, ShowsEveryControlWholeAndFitsASmallScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, OutputDialogSizeTest, ::testing::Values(8, 40));
+
+// After a very long key the quick search's history list stays as wide as the
+// box: the list's cells ask for no more than the box's width.
+TEST_F(ControlSizeTest, HistoryListKeepsTheSearchBoxsWidthAfterALongKey)
+{
+    StartWithFields();
+    const wxString key(wxUniChar(0x3042), 400);
+    QuickSearch(key);
+    WaitIdle();
+    wxComboBox* box = dynamic_cast<wxComboBox*>(wxWindow::FindWindowByName("ID_SEARCHKEY", dialog));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetString(0), key);
+    const int width = PopupCellWidth(box, key);
+    EXPECT_GT(width, 0) << "the list has text cells";
+    EXPECT_LE(width, box->GetSize().GetWidth());
+    EXPECT_GT(PopupCellWidth(box, wxS("t")), 0);
+}

@@ -1,18 +1,16 @@
 // Starts the toolkit once, with the program's own application object as the
 // hub, and runs the window tests inside it.
 #include "app/Gui.h"
+#include "app/DesktopLocale.h"
 #include "app/VorliskApp.h"
 
 #include <wx/log.h>
 
 #include <gtest/gtest.h>
-#include <clocale>
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    setenv("LC_ALL", "C.UTF-8", 1);
-    std::setlocale(LC_ALL, "C.UTF-8");
+    UseDesktopLocale();
     ::testing::InitGoogleTest(&argc, argv);
     if (!wxEntryStart(argc, argv))
         return 2;
