@@ -387,7 +387,13 @@ void FileOutput::UpdatePreview()
         for (int i = 0; i < units; ++i)
             WriteRecord(sink, format, i);
     }
-    m_formatExample->SetValue(sink.GetText());
+    // A NUL byte of the database is written to the file as it is, but the
+    // toolkit's text box refuses a text holding one.
+    wxString text = sink.GetText();
+    for (wxString::iterator it = text.begin(); it != text.end(); ++it)
+        if (*it == wxUniChar(0))
+            *it = wxUniChar(0xFFFD);
+    m_formatExample->SetValue(text);
 }
 
 void FileOutput::OnInitDialog(wxInitDialogEvent&)

@@ -139,11 +139,20 @@ start_program() {
     program_pid=$!
 }
 
+# The toolkit's complaints about the program's windows (a control given less
+# room than it needs, a size below zero) fail the run.
+check_log() {
+    local complaints
+    complaints=$(grep -E 'Gtk-(CRITICAL|WARNING)' "$program_log" 2>/dev/null) || return 0
+    echo "$complaints" | sed 's/^/toolkit: /' >&2
+    fail "the program wrote $(echo "$complaints" | wc -l) Gtk-CRITICAL or Gtk-WARNING lines"
+}
+
 # Close: the main window's quit button asks first; Return answers with the
 # default, Yes. The program ends with status 255.
 close_with_yes() {
     local main=$1 shot_name=${2:-close-confirmation}
-    click "$main" 848 92
+    click "$main" 848 109
     await_window '^終了確認$'
     focus "$win"
     settle
@@ -154,4 +163,5 @@ close_with_yes() {
     wait "$program_pid" || status=$?
     program_pid=""
     [ "$status" -eq 255 ] || fail "exit status $status, not 255"
+    check_log
 }

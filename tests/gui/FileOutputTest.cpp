@@ -336,6 +336,17 @@ TEST(FileOutputDialog, EveryFieldBoxRefreshesThePreview)
     }
 }
 
+// The text box cannot hold a NUL byte of the database; the preview shows the
+// record with a replacement character in its place.
+TEST(FileOutputDialog, PreviewShowsARecordHoldingANulByte)
+{
+    OutputTable table = Table(2, 1);
+    table.rows[1][1] = wxString(wxS("前")) + wxUniChar(0) + wxS("後");
+    OutputDialog d(table, OutputFormatter::CsvTab);
+    d.Init();
+    EXPECT_NE(Preview(d.dialog).Find(wxString(wxS("前\uFFFD後"))), wxNOT_FOUND) << Preview(d.dialog);
+}
+
 TEST(FileOutputDialog, FormatShowsItsOptionPanelsAndRebuildsThePreview)
 {
     OutputDialog d(Table(2, 3));
