@@ -20,6 +20,7 @@ bool ShowsFixedContent(const wxWindow* w)
            wxDynamicCast(w, wxSpinCtrl) || wxDynamicCast(w, wxStaticText) || wxDynamicCast(w, wxRadioBox) ||
            wxDynamicCast(w, wxRadioButton);
 }
+
 // Before the window is first shown the toolkit measures a label without the
 // font set on it; the window's own text measure knows that font.
 wxSize LabelExtent(const wxWindow* label)
@@ -57,15 +58,15 @@ void HoldBestSizes(wxWindow* root)
     {
         if (child->IsTopLevel())
             continue;
+        if (!IsTextBox(child) && !ShowsFixedContent(child))
+        {
+            HoldBestSizes(child);
+            continue;
+        }
         // A control without a given size has its best size already.
         const wxSize given = child->GetMinSize();
-        if (IsTextBox(child) || ShowsFixedContent(child))
-        {
-            if (given.x > 0 || given.y > 0)
-                HoldBestSize(child);
-        }
-        else
-            HoldBestSizes(child);
+        if (given.x > 0 || given.y > 0)
+            HoldBestSize(child);
     }
 }
 

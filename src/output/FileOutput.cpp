@@ -447,8 +447,10 @@ void FileOutput::FitToControls(int displayHeight)
     RefitPanels(this);
     GetSizer()->SetSizeHints(this);
     // On a short display the field boxes scroll rather than push the dialog
-    // off the screen; the window manager's frame needs room as well.
-    const int frame = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this));
+    // off the screen. The window manager's frame needs room as well; the
+    // parent's shows how much (nothing is known of the dialog's own yet).
+    const wxWindow* parent = wxGetTopLevelParent(GetParent());
+    const int frame = parent ? std::max(0, parent->GetSize().GetHeight() - parent->GetClientSize().GetHeight()) : 0;
     const int excess = GetMinSize().GetHeight() + frame - displayHeight;
     if (excess <= 0)
         return;
