@@ -203,6 +203,7 @@ TEST(FileOutputDialog, FreshDialogIsBuiltAsLaidDownAndIgnoresIdPositionAndSize)
     EXPECT_FALSE(count->IsEditable());
     EXPECT_FALSE(Find<wxTextCtrl>(dialog, "ID_FORMATEXAMPLE")->IsEditable());
     EXPECT_EQ(Find(dialog, "ID_FORMATEXAMPLE")->GetFont().GetPointSize(), 14);
+    EXPECT_TRUE(Find(dialog, "ID_FORMATEXAMPLE")->GetFont().IsFixedWidth()) << "the platform's fixed-pitch face";
     EXPECT_EQ(Find(dialog, "ID_STATICTEXT1")->GetFont().GetPointSize(), 12);
     EXPECT_TRUE(Find(dialog, "ID_FORMATSELECT")->GetToolTipText().StartsWith(wxS("出力するデータの書式を選択します。\n\nCSV：")));
 
