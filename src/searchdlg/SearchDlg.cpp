@@ -441,8 +441,13 @@ void SearchDlg::FillTargetLists()
         targets->Append(names);
         HoldBestSize(targets);
     }
-    // The rows widen with the longest field name.
+    // The rows widen with the longest field name, and the dialog with them
+    // where they would no longer fit.
     RefitPanels(m_panel2);
+    const wxSize client = GetClientSize();
+    const int need = GetSizer()->GetMinSize().GetWidth();
+    if (client.GetWidth() < need)
+        SetClientSize(need, client.GetHeight());
     Layout();
     m_listsFilled = true;
     UpdateRows(true);

@@ -106,6 +106,25 @@ TEST_F(ControlSizeTest, ComplexSearchDialogShowsEveryControlAndItsLongestChoiceW
     search->Hide();
 }
 
+TEST_F(ControlSizeTest, ComplexSearchDialogWidensForAVeryLongFieldName)
+{
+    WriteDatabase(wxS("発行年,とても長い項目名がここにあって選択肢の幅を広げる\r\n2005,x\r\n"));
+    Start();
+    SearchDlg* search = wxGetApp().Search;
+    ASSERT_NE(search, nullptr);
+    search->Show();
+    Settle();
+    for (int row = 1; row <= 6; ++row)
+    {
+        wxChoice* target =
+            dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(wxString::Format("ID_SKEYNAME%d", row), search));
+        ASSERT_NE(target, nullptr);
+        target->SetSelection(3);
+    }
+    EXPECT_EQ(CutControls(search), "");
+    search->Hide();
+}
+
 TEST_F(ControlSizeTest, DetailWindowShowsEveryControlWhole)
 {
     StartWithFields();
