@@ -29,6 +29,11 @@ long PageFieldCalculator::LeadingNumber(const wxString& text)
     return negative ? -value : value;
 }
 
+long PageFieldCalculator::EntryPage(const wxString& entry)
+{
+    return LeadingNumber(entry.Mid(9, 4));
+}
+
 wxString PageFieldCalculator::Next(const wxString& year, const wxString& month, const wxString& kind,
                                    const wxString& page)
 {
@@ -73,7 +78,7 @@ bool PageFieldCalculator::Scan(const wxString& key, long& pdfPage)
         ++m_position;
     if (m_position < m_table.size() && m_table[m_position].Mid(0, 9) == key)
     {
-        pdfPage = LeadingNumber(m_table[m_position].Mid(9, 4));
+        pdfPage = EntryPage(m_table[m_position]);
         ++m_position;
         return true;
     }

@@ -20,6 +20,8 @@ public:
     // The integer at the start of text: blanks skipped, an optional sign,
     // decimal digits; 0 when there are none.
     static long LeadingNumber(const wxString& text);
+    // The PDF page of a page-offset entry: LeadingNumber of characters 10 to 13.
+    static long EntryPage(const wxString& entry);
 
 private:
     wxString Compute(const wxString& year, const wxString& month, const wxString& kind, const wxString& page);
