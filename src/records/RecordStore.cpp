@@ -1,23 +1,136 @@
 #include "records/RecordStore.h"
 
 #include <climits>
+#include <cstdint>
 
-// Allocated once, so the worker never moves a text a reader may be looking at.
-RecordStore::RecordStore()
-    : m_lines(MaxRecords + 1), m_fields(static_cast<size_t>(MaxRecords + 1) * FieldSlots),
-      m_hits(new std::atomic<int>[static_cast<size_t>(MaxLevels) * HitSlots])
+namespace
+{
+bool Within(std::wstring_view v, const wchar_t* text, size_t length)
+{
+    const auto p = reinterpret_cast<uintptr_t>(v.data());
+    const auto begin = reinterpret_cast<uintptr_t>(text);
+    return p >= begin && p + v.size() * sizeof(wchar_t) <= begin + length * sizeof(wchar_t);
+}
+} // namespace
+
+RecordStore::RecordStore() : m_hits(new std::atomic<int>[static_cast<size_t>(MaxLevels) * HitSlots])
 {
     for (int i = 0; i < MaxLevels; ++i)
     {
         m_rememberedRows[i] = -1;
         m_hitCounts[i] = 0;
     }
+    for (auto& page : m_pages)
+        page.store(nullptr, std::memory_order_relaxed);
 }
 
-const wxString& RecordStore::Empty()
+const RecordStore::Record* RecordStore::Find(int rec) const
 {
-    static const wxString empty;
-    return empty;
+    static const Record none;
+    const Record* page = m_pages[rec >> PageBits].load(std::memory_order_acquire);
+    return page ? &page[rec & (PageSize - 1)] : &none;
+}
+
+RecordStore::Record& RecordStore::Make(int rec)
+{
+    const int p = rec >> PageBits;
+    if (!m_ownedPages[p])
+    {
+        m_ownedPages[p].reset(new Record[PageSize]);
+        m_pages[p].store(m_ownedPages[p].get(), std::memory_order_release);
+    }
+    return m_ownedPages[p][rec & (PageSize - 1)];
+}
+
+std::wstring_view RecordStore::LineView(int rec) const
+{
+    if (rec > m_storedRecords.load(std::memory_order_acquire))
+        return {};
+    return View(Find(rec)->line);
+}
+
+std::wstring_view RecordStore::FieldView(int rec, int f) const
+{
+    if (rec > m_storedRecords.load(std::memory_order_acquire))
+        return {};
+    const Record* r = Find(rec);
+    if (f == PageField)
+        return View(r->page);
+    if (f < 0 || static_cast<uint32_t>(f) >= r->fieldCount)
+        return {};
+    return View(*m_fieldTexts.At(r->fields + static_cast<uint32_t>(f)));
+}
+
+RecordStore::Text RecordStore::AddText(std::wstring_view text)
+{
+    Text t;
+    t.length = static_cast<uint32_t>(text.size());
+    if (t.length > 0)
+        t.at = m_texts.Append(text.data(), text.size());
+    return t;
+}
+
+RecordStore::Text& RecordStore::FieldSlot(Record& r, int f)
+{
+    if (f == PageField)
+        return r.page;
+    if (static_cast<uint32_t>(f) >= r.fieldCount)
+    {
+        // Room for every field; the old texts stay where they were for any reader.
+        const uint32_t at = m_fieldTexts.Reserve(MaxFields);
+        Text* to = m_fieldTexts.At(at);
+        for (uint32_t i = 0; i < MaxFields; ++i)
+            to[i] = i < r.fieldCount ? *m_fieldTexts.At(r.fields + i) : Text();
+        m_fieldTexts.Commit(MaxFields);
+        r.fields = at;
+        r.fieldCount = MaxFields;
+    }
+    return *m_fieldTexts.At(r.fields + static_cast<uint32_t>(f));
+}
+
+void RecordStore::SetLine(int rec, const wxString& line)
+{
+    Make(rec).line = AddText(std::wstring_view(line.wc_str(), line.length()));
+}
+
+void RecordStore::SetField(int rec, int f, const wxString& value)
+{
+    FieldSlot(Make(rec), f) = AddText(std::wstring_view(value.wc_str(), value.length()));
+}
+
+wchar_t* RecordStore::LineBuffer(size_t maxChars)
+{
+    m_lineBuffer = m_texts.Reserve(maxChars);
+    return m_texts.At(m_lineBuffer);
+}
+
+void RecordStore::StoreLine(int rec, size_t chars)
+{
+    m_texts.Commit(chars);
+    Text& line = Make(rec).line;
+    line.at = m_lineBuffer;
+    line.length = static_cast<uint32_t>(chars);
+}
+
+void RecordStore::SetFields(int rec, const std::wstring_view* fields, int count)
+{
+    Record& r = Make(rec);
+    const uint32_t at = m_fieldTexts.Reserve(static_cast<size_t>(count));
+    Text* to = m_fieldTexts.At(at);
+    const wchar_t* line = r.line.length ? m_texts.At(r.line.at) : nullptr;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::wstring_view v = fields[i];
+        if (v.empty())
+            to[i] = Text();
+        else if (line && Within(v, line, r.line.length))
+            to[i] = Text{r.line.at + static_cast<uint32_t>(v.data() - line), static_cast<uint32_t>(v.size())};
+        else
+            to[i] = AddText(v);
+    }
+    m_fieldTexts.Commit(static_cast<size_t>(count));
+    r.fields = at;
+    r.fieldCount = static_cast<uint32_t>(count);
 }
 
 int RecordStore::PushPopLevel(bool push)
