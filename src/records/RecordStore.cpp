@@ -24,13 +24,6 @@ RecordStore::RecordStore() : m_hits(new std::atomic<int>[static_cast<size_t>(Max
         page.store(nullptr, std::memory_order_relaxed);
 }
 
-const RecordStore::Record* RecordStore::Find(int rec) const
-{
-    static const Record none;
-    const Record* page = m_pages[rec >> PageBits].load(std::memory_order_acquire);
-    return page ? &page[rec & (PageSize - 1)] : &none;
-}
-
 RecordStore::Record& RecordStore::Make(int rec)
 {
     const int p = rec >> PageBits;
@@ -40,25 +33,6 @@ RecordStore::Record& RecordStore::Make(int rec)
         m_pages[p].store(m_ownedPages[p].get(), std::memory_order_release);
     }
     return m_ownedPages[p][rec & (PageSize - 1)];
-}
-
-std::wstring_view RecordStore::LineView(int rec) const
-{
-    if (rec > m_storedRecords.load(std::memory_order_acquire))
-        return {};
-    return View(Find(rec)->line);
-}
-
-std::wstring_view RecordStore::FieldView(int rec, int f) const
-{
-    if (rec > m_storedRecords.load(std::memory_order_acquire))
-        return {};
-    const Record* r = Find(rec);
-    if (f == PageField)
-        return View(r->page);
-    if (f < 0 || static_cast<uint32_t>(f) >= r->fieldCount)
-        return {};
-    return View(*m_fieldTexts.At(r->fields + static_cast<uint32_t>(f)));
 }
 
 RecordStore::Text RecordStore::AddText(std::wstring_view text)
@@ -90,7 +64,9 @@ RecordStore::Text& RecordStore::FieldSlot(Record& r, int f)
 
 void RecordStore::SetLine(int rec, const wxString& line)
 {
-    Make(rec).line = AddText(std::wstring_view(line.wc_str(), line.length()));
+    Record& r = Make(rec);
+    r.line = AddText(std::wstring_view(line.wc_str(), line.length()));
+    r.lineText = r.line.length ? m_texts.At(r.line.at) : nullptr;
 }
 
 void RecordStore::SetField(int rec, int f, const wxString& value)
@@ -107,9 +83,9 @@ wchar_t* RecordStore::LineBuffer(size_t maxChars)
 void RecordStore::StoreLine(int rec, size_t chars)
 {
     m_texts.Commit(chars);
-    Text& line = Make(rec).line;
-    line.at = m_lineBuffer;
-    line.length = static_cast<uint32_t>(chars);
+    Record& r = Make(rec);
+    r.line = Text{m_lineBuffer, static_cast<uint32_t>(chars)};
+    r.lineText = chars ? m_texts.At(m_lineBuffer) : nullptr;
 }
 
 void RecordStore::SetFields(int rec, const std::wstring_view* fields, int count)

@@ -42,8 +42,24 @@ public:
     // views stay valid as long as the store.
     wxString GetLine(int rec) const { return ToString(LineView(rec)); }
     wxString GetField(int rec, int f) const { return ToString(FieldView(rec, f)); }
-    std::wstring_view LineView(int rec) const;
-    std::wstring_view FieldView(int rec, int f) const;
+    std::wstring_view LineView(int rec) const
+    {
+        if (rec > m_storedRecords.load(std::memory_order_acquire))
+            return {};
+        const Record* r = Find(rec);
+        return std::wstring_view(r->lineText, r->line.length);
+    }
+    std::wstring_view FieldView(int rec, int f) const
+    {
+        if (rec > m_storedRecords.load(std::memory_order_acquire))
+            return {};
+        const Record* r = Find(rec);
+        if (f == PageField)
+            return View(r->page);
+        if (f < 0 || static_cast<uint32_t>(f) >= r->fieldCount)
+            return {};
+        return View(*m_fieldTexts.At(r->fields + static_cast<uint32_t>(f)));
+    }
 
     // The loader's writes; only the worker calls them, while the store is busy.
     void SetLine(int rec, const wxString& line);
@@ -119,6 +135,7 @@ private:
     // fieldCount Texts in m_fieldTexts from fields on.
     struct Record
     {
+        const wchar_t* lineText = nullptr;  // the line's first character, for the search's quick reach
         Text line;
         Text page;
         uint32_t fields = 0;
@@ -137,7 +154,12 @@ private:
         return t.length == 0 ? std::wstring_view() : std::wstring_view(m_texts.At(t.at), t.length);
     }
     // The record if its page exists, else an empty one; for readers.
-    const Record* Find(int rec) const;
+    const Record* Find(int rec) const
+    {
+        static const Record none;
+        const Record* page = m_pages[rec >> PageBits].load(std::memory_order_acquire);
+        return page ? &page[rec & (PageSize - 1)] : &none;
+    }
     // The record, its page made when needed; for the writer.
     Record& Make(int rec);
     Text AddText(std::wstring_view text);
