@@ -101,10 +101,10 @@ def output(rounds, binary, db):
     print("bytes:", "identical in every format" if same else "DIFFERENT")
 
 
-def probe(build, cwd, program):
+def probe(build, cwd, program, env):
     """map, paint, shown and stall ms and peak KiB of one start of program in cwd."""
     out = subprocess.run([os.path.join(build, "bench", "window_probe"), "600", "30000", "--", program],
-                         cwd=cwd, capture_output=True, text=True)
+                         cwd=cwd, capture_output=True, text=True, env=env)
     if out.returncode != 0:
         sys.exit(f"window_probe: {program} in {cwd}: {out.stdout} {out.stderr}")
     return [float(v) for v in out.stdout.split()]
@@ -115,7 +115,12 @@ def window(rounds, build, db):
     program = os.path.join(build, "vorlisk")
     peer = os.path.join(build, "bench", "bench_peer")
     sample = os.path.abspath("sample")
-    with tempfile.TemporaryDirectory() as full:
+    with tempfile.TemporaryDirectory() as full, tempfile.TemporaryDirectory() as config:
+        # A blinking text cursor would keep the idle point (the load shown) from being seen.
+        os.makedirs(os.path.join(config, "gtk-3.0"))
+        with open(os.path.join(config, "gtk-3.0", "settings.ini"), "w") as ini:
+            ini.write("[Settings]\ngtk-cursor-blink=false\n")
+        env = {**os.environ, "XDG_CONFIG_HOME": config}
         # The sample's settings and files with the full-size database.
         for name in os.listdir(sample):
             os.symlink(os.path.join(sample, name), os.path.join(full, name))
@@ -127,12 +132,12 @@ def window(rounds, build, db):
                 to.write(line)
         paint, memory, stall, shown = [], [], [], []
         for _ in range(rounds):
-            p = probe(build, sample, peer)
-            v = probe(build, sample, program)
+            p = probe(build, sample, peer, env)
+            v = probe(build, sample, program, env)
             paint.append((v[1], p[1]))
             stall.append(v[3])
-            p = probe(build, sample, peer)
-            v = probe(build, full, program)
+            p = probe(build, sample, peer, env)
+            v = probe(build, full, program, env)
             memory.append((v[4] / 1024, p[4] / 1024))
             stall.append(v[3])
             shown.append(v[2])
@@ -144,7 +149,7 @@ def window(rounds, build, db):
           f"peer {statistics.median(b for _, b in memory):7.1f} MiB difference {statistics.median(a - b for a, b in memory):6.1f} MiB")
     print(f"longest stall until shown:  median {statistics.median(stall):.1f} ms, worst {max(stall):.1f} ms "
           f"(of {len(stall)} starts, sample and full)")
-    print(f"full database shown after:  {statistics.median(shown):.1f} ms")
+    print(f"full database shown after:  {statistics.median(shown):.1f} ms (from start until the program used under a quarter of a processor for 600 ms)")
 
 
 if __name__ == "__main__":

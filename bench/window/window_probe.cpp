@@ -2,7 +2,8 @@
 // is mapped, when it first shows a painted pixel, the longest time its event
 // loop took to answer a _NET_WM_PING (sent every few milliseconds from the
 // map on), and its peak resident memory once it has gone idle. The idle point
-// (no processor time used for idleMs) stands for "the load is shown".
+// (under a quarter of one processor used over idleMs, after the first paint)
+// stands for "the load is shown".
 //
 //   window_probe IDLE_MS TIMEOUT_MS -- PROGRAM ARGS...
 //
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,8 +160,8 @@ int main(int argc, char** argv)
     Window window = 0;
     std::map<long, Clock::time_point> pending;
     long nextPing = 1;
-    long lastTicks = -1;
-    Clock::time_point lastBusy = start;
+    std::deque<std::pair<Clock::time_point, long>> ticks;  // the last idleMs of processor time
+    const double tickMs = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
     Clock::time_point lastPing = start;
     for (;;)
     {
@@ -208,15 +210,14 @@ int main(int argc, char** argv)
         // A ping still unanswered counts as long as it has waited.
         if (!pending.empty())
             stallMs = std::max(stallMs, Ms(pending.begin()->second, now));
-        const long ticks = ProcessTicks(pid);
-        if (ticks != lastTicks)
+        ticks.emplace_back(now, ProcessTicks(pid));
+        while (ticks.size() > 1 && Ms(ticks[1].first, now) >= idleMs)
+            ticks.pop_front();
+        const double window = Ms(ticks.front().first, now);
+        if (paintMs >= 0 && window >= idleMs &&
+            (ticks.back().second - ticks.front().second) * tickMs < 0.25 * window)
         {
-            lastTicks = ticks;
-            lastBusy = now;
-        }
-        else if (paintMs >= 0 && Ms(lastBusy, now) >= idleMs)
-        {
-            shownMs = Ms(start, lastBusy);
+            shownMs = Ms(start, ticks.front().first);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
