@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <deque>
@@ -108,12 +109,22 @@ bool Painted(Display* d, Window w)
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, w, &a) || a.width < 1 || a.height < 1)
         return false;
-    XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    // Only the part on the screen can be read; a window manager may place
+    // the window partly outside it.
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &rootX, &rootY, &child);
+    const int left = std::max(0, -rootX), top = std::max(0, -rootY);
+    const int right = std::min(a.width, DisplayWidth(d, DefaultScreen(d)) - rootX);
+    const int bottom = std::min(a.height, DisplayHeight(d, DefaultScreen(d)) - rootY);
+    if (right <= left || bottom <= top)
+        return false;
+    XImage* image = XGetImage(d, w, left, top, right - left, bottom - top, AllPlanes, ZPixmap);
     if (!image)
         return false;
     bool painted = false;
-    for (int y = 0; y < a.height && !painted; y += 2)
-        for (int x = 0; x < a.width && !painted; x += 2)
+    for (int y = 0; y < bottom - top && !painted; y += 2)
+        for (int x = 0; x < right - left && !painted; x += 2)
             painted = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
     XDestroyImage(image);
     return painted;
