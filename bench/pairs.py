@@ -62,7 +62,7 @@ def search(rounds, binary, db, utf8):
     rows = {}
     env = {"VORLISK_FULL_DB": db, "VORLISK_FULL_DB_UTF8": utf8}
     for _ in range(rounds):
-        grep = bench(binary, "^Search/Grep$", env)["Search/Grep/real_time"]
+        grep = bench(binary, "^Search/Grep/", env)["Search/Grep/real_time"]
         for name, ms in bench(binary, "^Search/(Includes|Greater|Range)", env).items():
             rows.setdefault(name, []).append((ms, grep))
     report("Search over 32,760 records vs grep -c -F over the same text in UTF-8 (a process per run)", "grep", rows)
