@@ -91,6 +91,11 @@ void RecordStore::StoreLine(int rec, size_t chars)
 void RecordStore::SetFields(int rec, const std::wstring_view* fields, int count)
 {
     Record& r = Make(rec);
+    if (count <= 0)
+    {
+        r.fieldCount = 0;
+        return;
+    }
     const uint32_t at = m_fieldTexts.Reserve(static_cast<size_t>(count));
     Text* to = m_fieldTexts.At(at);
     const wchar_t* line = r.line.length ? m_texts.At(r.line.at) : nullptr;
