@@ -48,16 +48,26 @@ RecordStore::Text& RecordStore::FieldSlot(Record& r, int f)
 {
     if (f == PageField)
         return r.page;
-    if (static_cast<uint32_t>(f) >= r.fieldCount)
+    if (r.packed || f >= r.fieldCount)
     {
-        // Room for every field; the old texts stay where they were for any reader.
+        // Room for every field as a text of its own; the old entries stay
+        // where they were for any reader.
         const uint32_t at = m_fieldTexts.Reserve(MaxFields);
         Text* to = m_fieldTexts.At(at);
         for (uint32_t i = 0; i < MaxFields; ++i)
-            to[i] = i < r.fieldCount ? *m_fieldTexts.At(r.fields + i) : Text();
+        {
+            to[i] = Text();
+            if (i >= r.fieldCount)
+                continue;
+            if (!r.packed)
+                to[i] = *m_fieldTexts.At(r.fields + i);
+            else if (const uint32_t span = *m_fieldSpans.At(r.fields + i); span & 0xFFFF)
+                to[i] = Text{r.line.at + (span >> 16), span & 0xFFFF};
+        }
         m_fieldTexts.Commit(MaxFields);
         r.fields = at;
         r.fieldCount = MaxFields;
+        r.packed = false;
     }
     return *m_fieldTexts.At(r.fields + static_cast<uint32_t>(f));
 }
@@ -91,27 +101,43 @@ void RecordStore::StoreLine(int rec, size_t chars)
 void RecordStore::SetFields(int rec, const std::wstring_view* fields, int count)
 {
     Record& r = Make(rec);
+    r.fieldCount = 0;
     if (count <= 0)
-    {
-        r.fieldCount = 0;
         return;
-    }
-    const uint32_t at = m_fieldTexts.Reserve(static_cast<size_t>(count));
-    Text* to = m_fieldTexts.At(at);
-    const wchar_t* line = r.line.length ? m_texts.At(r.line.at) : nullptr;
-    for (int i = 0; i < count; ++i)
+    const wchar_t* line = r.lineText;
+    bool packed = line && r.line.length <= 0xFFFF;
+    for (int i = 0; i < count && packed; ++i)
+        packed = fields[i].empty() || Within(fields[i], line, r.line.length);
+    if (packed)
     {
-        const std::wstring_view v = fields[i];
-        if (v.empty())
-            to[i] = Text();
-        else if (line && Within(v, line, r.line.length))
-            to[i] = Text{r.line.at + static_cast<uint32_t>(v.data() - line), static_cast<uint32_t>(v.size())};
-        else
-            to[i] = AddText(v);
+        const uint32_t at = m_fieldSpans.Reserve(static_cast<size_t>(count));
+        uint32_t* to = m_fieldSpans.At(at);
+        for (int i = 0; i < count; ++i)
+            to[i] = fields[i].empty() ? 0
+                                      : static_cast<uint32_t>(fields[i].data() - line) << 16 |
+                                            static_cast<uint32_t>(fields[i].size());
+        m_fieldSpans.Commit(static_cast<size_t>(count));
+        r.fields = at;
     }
-    m_fieldTexts.Commit(static_cast<size_t>(count));
-    r.fields = at;
-    r.fieldCount = static_cast<uint32_t>(count);
+    else
+    {
+        const uint32_t at = m_fieldTexts.Reserve(static_cast<size_t>(count));
+        Text* to = m_fieldTexts.At(at);
+        for (int i = 0; i < count; ++i)
+        {
+            const std::wstring_view v = fields[i];
+            if (v.empty())
+                to[i] = Text();
+            else if (line && Within(v, line, r.line.length))
+                to[i] = Text{r.line.at + static_cast<uint32_t>(v.data() - line), static_cast<uint32_t>(v.size())};
+            else
+                to[i] = AddText(v);
+        }
+        m_fieldTexts.Commit(static_cast<size_t>(count));
+        r.fields = at;
+    }
+    r.packed = packed;
+    r.fieldCount = static_cast<uint16_t>(count);
 }
 
 int RecordStore::PushPopLevel(bool push)

@@ -56,8 +56,13 @@ public:
         const Record* r = Find(rec);
         if (f == PageField)
             return View(r->page);
-        if (f < 0 || static_cast<uint32_t>(f) >= r->fieldCount)
+        if (f < 0 || f >= r->fieldCount)
             return {};
+        if (r->packed)
+        {
+            const uint32_t span = *m_fieldSpans.At(r->fields + static_cast<uint32_t>(f));
+            return span & 0xFFFF ? std::wstring_view(r->lineText + (span >> 16), span & 0xFFFF) : std::wstring_view();
+        }
         return View(*m_fieldTexts.At(r->fields + static_cast<uint32_t>(f)));
     }
 
@@ -131,15 +136,18 @@ private:
         uint32_t at = 0;
         uint32_t length = 0;
     };
-    // One record: its line, its page field and its fields' texts, which are
-    // fieldCount Texts in m_fieldTexts from fields on.
+    // One record: its line, its page field and its fields, which are
+    // fieldCount entries from fields on: in m_fieldSpans when packed (each
+    // field's start within the line and its length, 16 bits each: what a
+    // load makes of a line under 65,536 characters), else Texts in m_fieldTexts.
     struct Record
     {
         const wchar_t* lineText = nullptr;  // the line's first character, for the search's quick reach
         Text line;
         Text page;
         uint32_t fields = 0;
-        uint32_t fieldCount = 0;
+        uint16_t fieldCount = 0;
+        bool packed = false;
     };
     enum
     {
@@ -179,6 +187,7 @@ private:
     std::unique_ptr<Record[]> m_ownedPages[PageCount];
     ChunkedArena<wchar_t> m_texts;
     ChunkedArena<Text> m_fieldTexts;
+    ChunkedArena<uint32_t> m_fieldSpans;
     uint32_t m_lineBuffer = 0;  // index of the room LineBuffer made
     std::atomic<int> m_storedRecords{MaxRecords};
     std::atomic<int> m_level{0};

@@ -207,6 +207,10 @@ TEST(RecordStore, TextsStayWhereTheyAreWhileTheStoreGrows)
     store.SetField(1, 0, "1999");
     EXPECT_EQ(store.GetField(1, 0), "1999");
     EXPECT_EQ(store.GetLine(1), "2005,3,title") << "the line is not the fields";
+    store.SetField(2, 5, "added");
+    EXPECT_EQ(store.GetField(2, 5), "added");
+    EXPECT_EQ(store.GetField(2, 0), "2") << "a field set later keeps those the load stored";
+    EXPECT_EQ(store.GetField(5000, 0), huge.Left(huge.find(',')));
 }
 
 TEST(RecordStore, StrToNumberReadsDigitsAndSignsOnly)
