@@ -47,7 +47,7 @@ public:
     int GetFieldCount() const override { return m_fieldCount; }
     int GetHitCount() const override { return static_cast<int>(m_hits.size()); }
     int GetHit(int pos) const override { return m_hits[static_cast<size_t>(pos)]; }
-    const wxString& GetField(int rec, int field) const override
+    wxString GetField(int rec, int field) const override
     {
         return m_rows[static_cast<size_t>(rec)][static_cast<size_t>(field)];
     }

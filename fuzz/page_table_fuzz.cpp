@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         FUZZ_CHECK(settings->PageTableKey(i) == settings->PageTable[i].Left(9));
         const int page = settings->PageTablePage(i);
-        FUZZ_CHECK(page >= 0 && page <= 9999);
+        FUZZ_CHECK(page >= -999 && page <= 9999);
     }
     FUZZ_CHECK(settings->PageTableKey(count).empty() && settings->PageTablePage(count) == 0);
     return 0;

@@ -478,7 +478,8 @@ void VorliskDialog::OnFileOutput(wxCommandEvent&)
 {
     FileOutput* dialog = new FileOutput(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     dialog->fileName = m_outputFilename;
-    dialog->headerLine = &m_recordManager->GetLine(0);
+    const wxString headerLine = m_recordManager->GetLine(0);
+    dialog->headerLine = &headerLine;
     dialog->format = m_outputFormat;
     dialog->charsPerLine = m_charsPerLine;
     dialog->linesBetweenRecords = m_linesBetweenRecords;

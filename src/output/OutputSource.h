@@ -13,5 +13,5 @@ public:
     virtual int GetHitCount() const = 0;
     // The record number at position pos (0-based) of the hit list.
     virtual int GetHit(int pos) const = 0;
-    virtual const wxString& GetField(int rec, int field) const = 0;
+    virtual wxString GetField(int rec, int field) const = 0;
 };

@@ -21,8 +21,7 @@ int StoreOutputSource::GetHit(int pos) const
     return m_store->GetHit(pos);
 }
 
-const wxString& StoreOutputSource::GetField(int rec, int field) const
+wxString StoreOutputSource::GetField(int rec, int field) const
 {
-    static const wxString empty;
-    return m_store ? m_store->GetField(rec, field) : empty;
+    return m_store ? m_store->GetField(rec, field) : wxString();
 }

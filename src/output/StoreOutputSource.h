@@ -14,7 +14,7 @@ public:
     int GetFieldCount() const override;
     int GetHitCount() const override;
     int GetHit(int pos) const override;
-    const wxString& GetField(int rec, int field) const override;
+    wxString GetField(int rec, int field) const override;
 
 private:
     const RecordStore* m_store;

@@ -38,8 +38,8 @@ public:
     int GetHitCount() const { return m_store.GetHitCount(); }
     void SetHitCount(int n) { m_store.SetHitCount(n); }
     std::atomic<int>* GetHits() { return m_store.GetHits(); }
-    const wxString& GetLine(int rec) const { return m_store.GetLine(rec); }
-    const wxString& GetField(int rec, int f) const { return m_store.GetField(rec, f); }
+    wxString GetLine(int rec) const { return m_store.GetLine(rec); }
+    wxString GetField(int rec, int f) const { return m_store.GetField(rec, f); }
     void SetReady() { m_store.SetReady(); }
     wxGrid* GetGrid() const { return m_grid; }
     RecordStore& GetStore() { return m_store; }

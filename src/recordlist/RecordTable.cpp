@@ -8,13 +8,19 @@ RecordTable::RecordTable(const RecordStore& store, int rows, int cols)
 {
 }
 
-wxString RecordTable::GetValue(int row, int col)
+std::wstring_view RecordTable::Cell(int row, int col) const
 {
     // A row is added only after its record has been stored; rows outside the
     // level's list (briefly, after a level change) read empty.
     if (row < 0 || col < 0 || col >= m_cols || col >= m_store.GetFieldCount() || row >= m_store.GetHitCount())
-        return wxString();
-    return m_store.GetField(m_store.GetHit(row), col);
+        return {};
+    return m_store.FieldView(m_store.GetHit(row), col);
+}
+
+wxString RecordTable::GetValue(int row, int col)
+{
+    const std::wstring_view cell = Cell(row, col);
+    return wxString(cell.data(), cell.size());
 }
 
 void RecordTable::SetValue(int, int, const wxString&)
@@ -24,7 +30,7 @@ void RecordTable::SetValue(int, int, const wxString&)
 
 bool RecordTable::IsEmptyCell(int row, int col)
 {
-    return GetValue(row, col).empty();
+    return Cell(row, col).empty();
 }
 
 void RecordTable::Notify(int message, int first, int count)

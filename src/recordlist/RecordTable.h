@@ -3,6 +3,7 @@
 // record at position r of the current level's hit list, column c its field
 // c. The table keeps only its row and column counts and the column labels.
 #include <wx/grid.h>
+#include <string_view>
 #include <vector>
 
 class RecordStore;
@@ -29,6 +30,8 @@ public:
     void SetColLabelValue(int col, const wxString& label) override;
 
 private:
+    // The text of a cell, empty outside the current level's list.
+    std::wstring_view Cell(int row, int col) const;
     void Notify(int message, int first, int count);
 
     const RecordStore& m_store;

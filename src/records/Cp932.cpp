@@ -99,33 +99,40 @@ std::string EncodeChars(wxCSConv& conv, const wxString& text)
 }
 } // namespace
 
-wxString Cp932::Decode(const char* data, size_t size)
+size_t Cp932::DecodeTo(const char* data, size_t size, wchar_t* out)
 {
     const DecodeTable& table = Table();
-    std::wstring out;
-    out.reserve(size);
+    const wchar_t* pairs = table.pairs.data();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    wchar_t* o = out;
     for (size_t i = 0; i < size; ++i)
     {
         unsigned char b = p[i];
         if (b < 0x80)
         {
-            out += static_cast<wchar_t>(b);
+            *o++ = static_cast<wchar_t>(b);
             continue;
         }
         if (IsLeadByte(b) && i + 1 < size)
         {
-            wchar_t w = table.pairs[(b << 8) | p[i + 1]];
+            wchar_t w = pairs[(b << 8) | p[i + 1]];
             if (w != 0)
             {
-                out += w;
+                *o++ = w;
                 ++i;
                 continue;
             }
         }
         wchar_t w = table.single[b];
-        out += w != 0 ? w : kReplacement;
+        *o++ = w != 0 ? w : kReplacement;
     }
+    return static_cast<size_t>(o - out);
+}
+
+wxString Cp932::Decode(const char* data, size_t size)
+{
+    std::wstring out(size, L'\0');
+    out.resize(DecodeTo(data, size, &out[0]));
     return wxString(out);
 }
 

@@ -10,6 +10,8 @@ public:
     // valid character becomes U+FFFD and costs that one character only.
     static wxString Decode(const char* data, size_t size);
     static wxString Decode(const std::string& bytes) { return Decode(bytes.data(), bytes.size()); }
+    // The same into out, which has room for size characters; returns the count.
+    static size_t DecodeTo(const char* data, size_t size, wchar_t* out);
 
     // Encodes text; a character CP932 cannot represent is written as "?".
     static std::string Encode(const wxString& text);

@@ -23,7 +23,7 @@ inline bool IsAsciiSpace(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
 
-void AssignTrimmed(wxString& to, const std::wstring& text)
+std::wstring_view Trimmed(std::wstring_view text)
 {
     size_t begin = 0;
     size_t end = text.size();
@@ -31,7 +31,7 @@ void AssignTrimmed(wxString& to, const std::wstring& text)
         ++begin;
     while (end > begin && IsAsciiSpace(text[end - 1]))
         --end;
-    to.assign(text.data() + begin, end - begin);
+    return text.substr(begin, end - begin);
 }
 } // namespace
 
@@ -88,37 +88,63 @@ bool CsvInputFile::Fill()
 
 bool CsvInputFile::ReadLine(wxString& line)
 {
+    const char* data;
+    size_t size;
+    // A reader that is not open leaves the line as it was; the end empties it.
+    if (!IsOk())
+        return false;
+    if (!ReadRawLine(data, size))
+    {
+        line.clear();
+        return false;
+    }
+    line = Cp932::Decode(data, size);
+    return true;
+}
+
+bool CsvInputFile::ReadRawLine(const char*& data, size_t& size)
+{
     if (!IsOk())
         return false;
     for (;;)
     {
         if (!Fill())
-        {
-            line.clear();
             return false;
-        }
         while (m_pos < m_end && IsLineEnd(m_buffer[m_pos]))
             ++m_pos;
         if (m_pos < m_end)
             break;
     }
-    m_lineBytes.clear();
+    // A line that ends within the buffer is handed out where it stands.
+    const char* begin = m_buffer.data() + m_pos;
+    const char* limit = m_buffer.data() + m_end;
+    const char* stop = begin;
+    while (stop < limit && !IsLineEnd(*stop))
+        ++stop;
+    if (stop < limit)
+    {
+        // The line end itself is left for the next call, which skips it.
+        m_pos += static_cast<size_t>(stop - begin);
+        data = begin;
+        size = static_cast<size_t>(stop - begin);
+        return true;
+    }
+    m_lineBytes.assign(begin, stop);
+    m_pos = m_end;
     while (Fill())
     {
-        const char* begin = m_buffer.data() + m_pos;
-        const char* stop = begin;
-        const char* limit = m_buffer.data() + m_end;
+        begin = m_buffer.data() + m_pos;
+        limit = m_buffer.data() + m_end;
+        stop = begin;
         while (stop < limit && !IsLineEnd(*stop))
             ++stop;
         m_lineBytes.append(begin, stop);
         m_pos += static_cast<size_t>(stop - begin);
         if (stop < limit)
-        {
-            // The line end itself is left for the next call, which skips it.
             break;
-        }
     }
-    line = Cp932::Decode(m_lineBytes);
+    data = m_lineBytes.data();
+    size = m_lineBytes.size();
     return true;
 }
 
@@ -126,18 +152,70 @@ int CsvInputFile::SplitFields(const wxString& text, wxString* out, int max, bool
 {
     for (int i = 0; i < max; ++i)
         out[i].clear();
+    std::vector<std::wstring_view> views(max > 0 ? static_cast<size_t>(max) : 0);
+    std::vector<wchar_t> scratch;
+    const int n = SplitFields(std::wstring_view(text.wc_str(), text.length()), views.data(), max, keyMode,
+                              separatorIsTabOnly, scratch);
+    for (int i = 0; i < n; ++i)
+        out[i].assign(views[i].data(), views[i].size());
+    return n;
+}
+
+int CsvInputFile::SplitFields(std::wstring_view text, std::wstring_view* out, int max, bool keyMode,
+                              bool separatorIsTabOnly, std::vector<wchar_t>& scratch)
+{
+    for (int i = 0; i < max; ++i)
+        out[i] = std::wstring_view();
     if (text.empty())
         return -1;
     if (max <= 0)
         return 0;
 
     const bool quoteRules = keyMode || !separatorIsTabOnly;
-    const wchar_t* p = text.wc_str();
-    const size_t length = text.length();
-    std::wstring collected;
-    collected.reserve(length);
+    const wchar_t* p = text.data();
+    const size_t length = text.size();
+    if (scratch.size() < length)
+        scratch.resize(length);
+    wchar_t* copy = scratch.data();  // the fields that are no run of text
+    // The field being collected: a run of text from first to last, or, once
+    // a dropped quote has split it, characters copied from copyBegin on.
+    size_t first = 0, last = 0;
+    bool collected = false, copied = false;
+    wchar_t* copyBegin = copy;
     int n = 0;
     bool quoted = false;
+    auto collect = [&](size_t i) {
+        if (copied)
+            *copy++ = p[i];
+        else if (!collected)
+        {
+            first = i;
+            last = i + 1;
+            collected = true;
+        }
+        else if (i == last)
+            ++last;
+        else
+        {
+            copyBegin = copy;
+            for (size_t k = first; k < last; ++k)
+                *copy++ = p[k];
+            *copy++ = p[i];
+            copied = true;
+        }
+    };
+    auto finish = [&]() {
+        std::wstring_view field;
+        if (copied)
+            field = std::wstring_view(copyBegin, static_cast<size_t>(copy - copyBegin));
+        else if (collected)
+            field = std::wstring_view(p + first, last - first);
+        field = Trimmed(field);
+        collected = copied = false;
+        if (keyMode && field.empty())
+            return;
+        out[n++] = field;
+    };
     for (size_t i = 0; i < length; ++i)
     {
         const wchar_t c = p[i];
@@ -145,28 +223,21 @@ int CsvInputFile::SplitFields(const wxString& text, wxString* out, int max, bool
         if (!separator && !separatorIsTabOnly && !quoted)
             separator = c == L',' || (keyMode && (c == L' ' || c == 0x3000));
         if (separator)
-        {
-            AssignTrimmed(out[n], collected);
-            if (!keyMode || !out[n].empty())
-                ++n;
-            collected.clear();
-        }
+            finish();
         else if (c == L'"' && quoteRules)
         {
-            if (collected.empty())
+            if (!collected && !copied)
                 quoted = true;
             else if (quoted)
                 quoted = false;
             else
-                collected += c;
+                collect(i);
         }
         else
-            collected += c;
+            collect(i);
         if (n >= max)
             return max;
     }
-    AssignTrimmed(out[n], collected);
-    if (!keyMode || !out[n].empty())
-        ++n;
+    finish();
     return n;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CsvInputFile
@@ -26,6 +27,8 @@ public:
     // The next non-empty line (LF, CR LF, CR and backspace end lines); false
     // at the end of the file or when the reader is not open.
     bool ReadLine(wxString& line);
+    // The same, undecoded: the line's bytes, valid until the next read.
+    bool ReadRawLine(const char*& data, size_t& size);
 
     const wxFileName& GetFileName() const { return m_fileName; }
 
@@ -35,6 +38,10 @@ public:
     // field. Key mode: blanks and ideographic spaces separate as well, and
     // empty keys are dropped. separatorIsTabOnly is the setting of that name.
     static int SplitFields(const wxString& text, wxString* out, int max, bool keyMode, bool separatorIsTabOnly);
+    // The same as views: a field lies within text where it can, else within
+    // scratch, which the call sizes to text and which must outlive the views.
+    static int SplitFields(std::wstring_view text, std::wstring_view* out, int max, bool keyMode,
+                           bool separatorIsTabOnly, std::vector<wchar_t>& scratch);
 
 private:
     struct FileCloser

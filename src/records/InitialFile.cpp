@@ -1,5 +1,6 @@
 #include "records/InitialFile.h"
 #include "records/Cp932.h"
+#include "records/PageFieldCalculator.h"
 
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
@@ -360,12 +361,6 @@ int InitialFile::PageTablePage(int i) const
 {
     if (i < 0 || i >= PageTableCount)
         return 0;
-    const wxString field = PageTable[i].Mid(9, 4);
-    wxString::const_iterator it = field.begin();
-    while (it != field.end() && *it == ' ')
-        ++it;
-    int page = 0;
-    for (; it != field.end() && *it >= '0' && *it <= '9'; ++it)
-        page = page * 10 + static_cast<int>((*it).GetValue() - '0');
-    return page;
+    // The same reading as the load's, so a table entry means one page everywhere.
+    return static_cast<int>(PageFieldCalculator::EntryPage(PageTable[i]));
 }

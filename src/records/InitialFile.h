@@ -26,8 +26,8 @@ public:
     void ReadStartModFile(const wxString& name);
 
     // Entry i of the page table (0 <= i < PageTableCount): its key is the
-    // first nine characters; its page is characters 10 to 13 read as a
-    // decimal number after leading blanks, 0 when there is no digit.
+    // first nine characters; its page is characters 10 to 13 read as the
+    // load reads them: blanks, an optional sign, digits; 0 without a digit.
     // Outside the table both give nothing (empty, 0).
     wxString PageTableKey(int i) const;
     int PageTablePage(int i) const;

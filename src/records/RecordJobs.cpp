@@ -1,5 +1,6 @@
 #include "records/RecordJobs.h"
 
+#include "records/Cp932.h"
 #include "records/CsvInputFile.h"
 #include "records/JobView.h"
 #include "records/PageFieldCalculator.h"
@@ -36,17 +37,19 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
         m_store.SetFieldCount(0);
         return true;
     }
-    wxString header;
-    if (!file.ReadLine(header))
+    const char* bytes;
+    size_t size;
+    if (!file.ReadRawLine(bytes, size))
         return true;
+    m_store.StoreLine(0, Cp932::DecodeTo(bytes, size, m_store.LineBuffer(size)));
 
-    wxString fields[RecordStore::MaxFields];
-    int fieldCount = CsvInputFile::SplitFields(header, fields, RecordStore::MaxFields, false, settings.separatorIsTabOnly);
+    std::wstring_view fields[RecordStore::MaxFields];
+    std::vector<wchar_t> scratch;
+    int fieldCount = CsvInputFile::SplitFields(m_store.WrittenLine(0), fields, RecordStore::MaxFields, false,
+                                               settings.separatorIsTabOnly, scratch);
     if (fieldCount < 0)
         fieldCount = 0;
-    m_store.SetLine(0, header);
-    for (int i = 0; i < fieldCount; ++i)
-        m_store.SetField(0, i, fields[i]);
+    m_store.SetFields(0, fields, fieldCount);
     m_store.PublishFields(0);
     m_store.SetFieldCount(fieldCount);
     for (int i = 0; i < fieldCount; ++i)
@@ -59,15 +62,15 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
     m_view.SetGaugeRange(200);
     m_view.SetGaugeValue(0);
 
-    // Pass 1: the raw lines, and level 0's list in file order.
+    // Pass 1: the raw lines, decoded straight into the store, and level 0's
+    // list in file order.
     std::atomic<int>* hits = m_store.GetHits(0);
     int n = 1;
-    wxString line;
-    while (file.ReadLine(line))
+    while (file.ReadRawLine(bytes, size))
     {
         if (m_view.IsClosing())
             break;
-        m_store.SetLine(n, line);
+        m_store.StoreLine(n, Cp932::DecodeTo(bytes, size, m_store.LineBuffer(size)));
         hits[n - 1] = n;
         ++n;
         if (n > RecordStore::MaxRecords)
@@ -87,22 +90,18 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
     m_view.SetGaugeValue(0);
 
     // Pass 2: the fields, the page field and the list. The rows that fit in
-    // the window are drawn one by one, the rest in one batch.
+    // the window are drawn one by one, the rest in one batch. Fields within
+    // the line share its text.
     PageFieldCalculator pages(settings.pageTable);
     bool batch = false;
     for (int j = 1; j <= recordCount && !m_view.IsClosing();)
     {
-        int split = CsvInputFile::SplitFields(m_store.GetLine(j), fields, fieldCount, false, settings.separatorIsTabOnly);
-        for (int f = split < 0 ? 0 : split; f < fieldCount; ++f)
-            fields[f].clear();
-        for (int f = 0; f < fieldCount; ++f)
-        {
-            m_store.SetField(j, f, fields[f]);
-            if (f == LastPageInput)
-                m_store.SetField(j, RecordStore::PageField,
-                                 pages.Next(fields[YearField], fields[MonthField], fields[KindField],
-                                            fields[PageField]));
-        }
+        CsvInputFile::SplitFields(m_store.WrittenLine(j), fields, fieldCount, false, settings.separatorIsTabOnly,
+                                  scratch);
+        m_store.SetFields(j, fields, fieldCount);
+        if (fieldCount > LastPageInput)
+            m_store.SetField(j, RecordStore::PageField,
+                             pages.Next(fields[YearField], fields[MonthField], fields[KindField], fields[PageField]));
         m_store.PublishFields(j);
         m_view.ShowRow(j - 1);
         if (!batch && !m_view.IsRowVisible(j - 1))

@@ -1,23 +1,143 @@
 #include "records/RecordStore.h"
 
 #include <climits>
+#include <cstdint>
 
-// Allocated once, so the worker never moves a text a reader may be looking at.
-RecordStore::RecordStore()
-    : m_lines(MaxRecords + 1), m_fields(static_cast<size_t>(MaxRecords + 1) * FieldSlots),
-      m_hits(new std::atomic<int>[static_cast<size_t>(MaxLevels) * HitSlots])
+namespace
+{
+bool Within(std::wstring_view v, const wchar_t* text, size_t length)
+{
+    const auto p = reinterpret_cast<uintptr_t>(v.data());
+    const auto begin = reinterpret_cast<uintptr_t>(text);
+    return p >= begin && p + v.size() * sizeof(wchar_t) <= begin + length * sizeof(wchar_t);
+}
+} // namespace
+
+RecordStore::RecordStore() : m_hits(new std::atomic<int>[static_cast<size_t>(MaxLevels) * HitSlots])
 {
     for (int i = 0; i < MaxLevels; ++i)
     {
         m_rememberedRows[i] = -1;
         m_hitCounts[i] = 0;
     }
+    for (auto& page : m_pages)
+        page.store(nullptr, std::memory_order_relaxed);
 }
 
-const wxString& RecordStore::Empty()
+RecordStore::Record& RecordStore::Make(int rec)
 {
-    static const wxString empty;
-    return empty;
+    const int p = rec >> PageBits;
+    if (!m_ownedPages[p])
+    {
+        m_ownedPages[p].reset(new Record[PageSize]);
+        m_pages[p].store(m_ownedPages[p].get(), std::memory_order_release);
+    }
+    return m_ownedPages[p][rec & (PageSize - 1)];
+}
+
+RecordStore::Text RecordStore::AddText(std::wstring_view text)
+{
+    Text t;
+    t.length = static_cast<uint32_t>(text.size());
+    if (t.length > 0)
+        t.at = m_texts.Append(text.data(), text.size());
+    return t;
+}
+
+RecordStore::Text& RecordStore::FieldSlot(Record& r, int f)
+{
+    if (f == PageField)
+        return r.page;
+    if (r.packed || f >= r.fieldCount)
+    {
+        // Room for every field as a text of its own; the old entries stay
+        // where they were for any reader.
+        const uint32_t at = m_fieldTexts.Reserve(MaxFields);
+        Text* to = m_fieldTexts.At(at);
+        for (uint32_t i = 0; i < MaxFields; ++i)
+        {
+            to[i] = Text();
+            if (i >= r.fieldCount)
+                continue;
+            if (!r.packed)
+                to[i] = *m_fieldTexts.At(r.fields + i);
+            else if (const uint32_t span = *m_fieldSpans.At(r.fields + i); span & 0xFFFF)
+                to[i] = Text{r.line.at + (span >> 16), span & 0xFFFF};
+        }
+        m_fieldTexts.Commit(MaxFields);
+        r.fields = at;
+        r.fieldCount = MaxFields;
+        r.packed = false;
+    }
+    return *m_fieldTexts.At(r.fields + static_cast<uint32_t>(f));
+}
+
+void RecordStore::SetLine(int rec, const wxString& line)
+{
+    Record& r = Make(rec);
+    r.line = AddText(std::wstring_view(line.wc_str(), line.length()));
+    r.lineText = r.line.length ? m_texts.At(r.line.at) : nullptr;
+}
+
+void RecordStore::SetField(int rec, int f, const wxString& value)
+{
+    FieldSlot(Make(rec), f) = AddText(std::wstring_view(value.wc_str(), value.length()));
+}
+
+wchar_t* RecordStore::LineBuffer(size_t maxChars)
+{
+    m_lineBuffer = m_texts.Reserve(maxChars);
+    return m_texts.At(m_lineBuffer);
+}
+
+void RecordStore::StoreLine(int rec, size_t chars)
+{
+    m_texts.Commit(chars);
+    Record& r = Make(rec);
+    r.line = Text{m_lineBuffer, static_cast<uint32_t>(chars)};
+    r.lineText = chars ? m_texts.At(m_lineBuffer) : nullptr;
+}
+
+void RecordStore::SetFields(int rec, const std::wstring_view* fields, int count)
+{
+    Record& r = Make(rec);
+    r.fieldCount = 0;
+    if (count <= 0)
+        return;
+    const wchar_t* line = r.lineText;
+    bool packed = line && r.line.length <= 0xFFFF;
+    for (int i = 0; i < count && packed; ++i)
+        packed = fields[i].empty() || Within(fields[i], line, r.line.length);
+    if (packed)
+    {
+        const uint32_t at = m_fieldSpans.Reserve(static_cast<size_t>(count));
+        uint32_t* to = m_fieldSpans.At(at);
+        for (int i = 0; i < count; ++i)
+            to[i] = fields[i].empty() ? 0
+                                      : static_cast<uint32_t>(fields[i].data() - line) << 16 |
+                                            static_cast<uint32_t>(fields[i].size());
+        m_fieldSpans.Commit(static_cast<size_t>(count));
+        r.fields = at;
+    }
+    else
+    {
+        const uint32_t at = m_fieldTexts.Reserve(static_cast<size_t>(count));
+        Text* to = m_fieldTexts.At(at);
+        for (int i = 0; i < count; ++i)
+        {
+            const std::wstring_view v = fields[i];
+            if (v.empty())
+                to[i] = Text();
+            else if (line && Within(v, line, r.line.length))
+                to[i] = Text{r.line.at + static_cast<uint32_t>(v.data() - line), static_cast<uint32_t>(v.size())};
+            else
+                to[i] = AddText(v);
+        }
+        m_fieldTexts.Commit(static_cast<size_t>(count));
+        r.fields = at;
+    }
+    r.packed = packed;
+    r.fieldCount = static_cast<uint16_t>(count);
 }
 
 int RecordStore::PushPopLevel(bool push)

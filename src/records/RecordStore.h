@@ -3,10 +3,12 @@
 // narrowing levels with their hit lists, counts and remembered rows, with the
 // rules for moving between levels. GUI-free; the record list panel owns one
 // and the worker fills it.
+#include "records/ChunkedArena.h"
+
 #include <wx/string.h>
 #include <atomic>
 #include <memory>
-#include <vector>
+#include <string_view>
 
 class RecordStore
 {
@@ -35,20 +37,49 @@ public:
     int GetFieldCount() const { return m_fieldCount; }
 
     // rec 0..MaxRecords (0: the header line and the field names); f 0..PageField.
-    const wxString& GetLine(int rec) const { return m_lines[rec]; }
-    // A record whose fields the load has not finished storing reads as empty
-    // texts, so a reader on another thread never sees a text being written.
-    const wxString& GetField(int rec, int f) const
+    // A record whose texts the load has not finished storing reads as empty,
+    // so a reader on another thread never sees a text being written. The
+    // views stay valid as long as the store.
+    wxString GetLine(int rec) const { return ToString(LineView(rec)); }
+    wxString GetField(int rec, int f) const { return ToString(FieldView(rec, f)); }
+    std::wstring_view LineView(int rec) const
     {
         if (rec > m_storedRecords.load(std::memory_order_acquire))
-            return Empty();
-        return m_fields[rec * FieldSlots + f];
+            return {};
+        const Record* r = Find(rec);
+        return std::wstring_view(r->lineText, r->line.length);
+    }
+    std::wstring_view FieldView(int rec, int f) const
+    {
+        if (rec > m_storedRecords.load(std::memory_order_acquire))
+            return {};
+        const Record* r = Find(rec);
+        if (f == PageField)
+            return View(r->page);
+        if (f < 0 || f >= r->fieldCount)
+            return {};
+        if (r->packed)
+        {
+            const uint32_t span = *m_fieldSpans.At(r->fields + static_cast<uint32_t>(f));
+            return span & 0xFFFF ? std::wstring_view(r->lineText + (span >> 16), span & 0xFFFF) : std::wstring_view();
+        }
+        return View(*m_fieldTexts.At(r->fields + static_cast<uint32_t>(f)));
     }
 
     // The loader's writes; only the worker calls them, while the store is busy.
-    void SetLine(int rec, const wxString& line) { m_lines[rec] = line; }
-    void SetField(int rec, int f, const wxString& value) { m_fields[rec * FieldSlots + f] = value; }
-    // Makes the fields of records 0..rec readable and hides the rest; the load
+    void SetLine(int rec, const wxString& line);
+    void SetField(int rec, int f, const wxString& value);
+    // Room for a line of at most maxChars characters, decoded there in place
+    // and then stored as record rec's line with StoreLine; no other text may
+    // be stored in between.
+    wchar_t* LineBuffer(size_t maxChars);
+    void StoreLine(int rec, size_t chars);
+    // The line as the writer stored it, published or not (the writer's own view).
+    std::wstring_view WrittenLine(int rec) const { return View(Find(rec)->line); }
+    // Fields 0..count-1 of rec at once; a field that lies within the record's
+    // line shares its text.
+    void SetFields(int rec, const std::wstring_view* fields, int count);
+    // Makes the texts of records 0..rec readable and hides the rest; the load
     // calls it after storing each record. Until a load begins all are readable.
     void PublishFields(int rec) { m_storedRecords.store(rec, std::memory_order_release); }
     void SetRecordCount(int n) { m_recordCount = n; }
@@ -99,7 +130,48 @@ public:
     static long StrToNumber(const wxString& text);
 
 private:
-    static const wxString& Empty();
+    // A text in the arena: its first character's index and its length.
+    struct Text
+    {
+        uint32_t at = 0;
+        uint32_t length = 0;
+    };
+    // One record: its line, its page field and its fields, which are
+    // fieldCount entries from fields on: in m_fieldSpans when packed (each
+    // field's start within the line and its length, 16 bits each: what a
+    // load makes of a line under 65,536 characters), else Texts in m_fieldTexts.
+    struct Record
+    {
+        const wchar_t* lineText = nullptr;  // the line's first character, for the search's quick reach
+        Text line;
+        Text page;
+        uint32_t fields = 0;
+        uint16_t fieldCount = 0;
+        bool packed = false;
+    };
+    enum
+    {
+        PageBits = 10,
+        PageSize = 1 << PageBits,
+        PageCount = (MaxRecords >> PageBits) + 1
+    };
+
+    static wxString ToString(std::wstring_view v) { return wxString(v.data(), v.size()); }
+    std::wstring_view View(Text t) const
+    {
+        return t.length == 0 ? std::wstring_view() : std::wstring_view(m_texts.At(t.at), t.length);
+    }
+    // The record if its page exists, else an empty one; for readers.
+    const Record* Find(int rec) const
+    {
+        static const Record none;
+        const Record* page = m_pages[rec >> PageBits].load(std::memory_order_acquire);
+        return page ? &page[rec & (PageSize - 1)] : &none;
+    }
+    // The record, its page made when needed; for the writer.
+    Record& Make(int rec);
+    Text AddText(std::wstring_view text);
+    Text& FieldSlot(Record& r, int f);
     std::atomic<int>* HitsOf(int level) { return &m_hits[static_cast<size_t>(level) * HitSlots]; }
     const std::atomic<int>* HitsOf(int level) const { return &m_hits[static_cast<size_t>(level) * HitSlots]; }
 
@@ -110,8 +182,13 @@ private:
     std::atomic<int> m_fieldCount{0};
     std::atomic<int> m_recordCount{0};
     std::atomic<int> m_rememberedRows[MaxLevels];
-    std::vector<wxString> m_lines;   // MaxRecords + 1 entries, allocated once
-    std::vector<wxString> m_fields;  // (MaxRecords + 1) * FieldSlots entries, allocated once
+    // Pages of records made as records are stored; texts in chunks that never move.
+    std::atomic<Record*> m_pages[PageCount];
+    std::unique_ptr<Record[]> m_ownedPages[PageCount];
+    ChunkedArena<wchar_t> m_texts;
+    ChunkedArena<Text> m_fieldTexts;
+    ChunkedArena<uint32_t> m_fieldSpans;
+    uint32_t m_lineBuffer = 0;  // index of the room LineBuffer made
     std::atomic<int> m_storedRecords{MaxRecords};
     std::atomic<int> m_level{0};
     std::atomic<int> m_maxLevel{0};

@@ -188,12 +188,6 @@ inline bool Find(std::wstring_view text, const wxString& key)
     return text.find(std::wstring_view(key.wc_str(), key.length())) != std::wstring_view::npos;
 }
 
-inline std::wstring_view View(const wxString& s)
-{
-    return std::wstring_view(s.wc_str(), s.length());
-}
-
-const wxString kEmpty;
 } // namespace
 
 FindStrings::FindStrings(int rowCount, const unsigned char* links, const int* targets, const int* comparisons,
@@ -262,9 +256,9 @@ bool FindStrings::MatchRow(const RecordStore& store, int rec, int row, bool orSe
     if (m_rows[row].KeyCount == 0)
         return true;
     const int target = m_targets[row];
-    const wxString& text = target == 0                                             ? store.GetLine(rec)
-                           : target > 0 && target <= RecordStore::FieldSlots ? store.GetField(rec, target - 1)
-                                                                             : kEmpty;
+    const std::wstring_view text = target == 0                                             ? store.LineView(rec)
+                                   : target > 0 && target <= RecordStore::FieldSlots ? store.FieldView(rec, target - 1)
+                                                                                     : std::wstring_view();
     switch (m_comparisons[row])
     {
     case None:
@@ -286,10 +280,10 @@ bool FindStrings::MatchRow(const RecordStore& store, int rec, int row, bool orSe
     }
 }
 
-bool FindStrings::Contains(const wxString& text, int row, bool ignoreCase, bool orSearch) const
+bool FindStrings::Contains(std::wstring_view text, int row, bool ignoreCase, bool orSearch) const
 {
     const SearchKeyElement& keys = m_rows[row];
-    std::wstring_view haystack = View(text);
+    std::wstring_view haystack = text;
     const wxString* needles = keys.Keys;
     if (ignoreCase)
     {
@@ -313,11 +307,11 @@ bool FindStrings::Contains(const wxString& text, int row, bool ignoreCase, bool 
     return !orSearch;
 }
 
-bool FindStrings::Compare(int code, const wxString& text, int row, bool orSearch) const
+bool FindStrings::Compare(int code, std::wstring_view text, int row, bool orSearch) const
 {
     const SearchKeyElement& keys = m_rows[row];
     SearchValue numbers[MaxNumbers];
-    const int count = ExtractNumbers(text.wc_str(), text.length(), MaxNumbers, numbers);
+    const int count = ExtractNumbers(text.data(), text.size(), MaxNumbers, numbers);
     // Keys without any digit compare with the number 0, as a range of such
     // keys runs from 0 to 0.
     const SearchValue zero;
@@ -356,7 +350,7 @@ bool FindStrings::CompareValues(int code, const SearchValue& x, const SearchValu
     }
 }
 
-bool FindStrings::InRange(const wxString& text, int row, bool orSearch) const
+bool FindStrings::InRange(std::wstring_view text, int row, bool orSearch) const
 {
     const SearchKeyElement& keys = m_rows[row];
     SearchValue lower;
@@ -373,7 +367,7 @@ bool FindStrings::InRange(const wxString& text, int row, bool orSearch) const
         }
     }
     SearchValue numbers[MaxNumbers];
-    const int count = ExtractNumbers(text.wc_str(), text.length(), MaxNumbers, numbers);
+    const int count = ExtractNumbers(text.data(), text.size(), MaxNumbers, numbers);
     if (count == 0)
         return false;
     for (int j = 0; j < count; ++j)

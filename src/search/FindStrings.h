@@ -3,6 +3,7 @@
 // comparison and keys, joined left to right by AND or OR. Match tells whether
 // a record of the store meets the set.
 #include <wx/string.h>
+#include <string_view>
 
 #include "search/SearchKeyElement.h"
 #include "search/SearchValue.h"
@@ -60,10 +61,10 @@ public:
     bool Match(const RecordStore& store, int rec) const;
     bool MatchRow(const RecordStore& store, int rec, int row, bool orSearch) const;
 
-    bool Contains(const wxString& text, int row, bool ignoreCase, bool orSearch) const;
-    bool Compare(int code, const wxString& text, int row, bool orSearch) const;
+    bool Contains(std::wstring_view text, int row, bool ignoreCase, bool orSearch) const;
+    bool Compare(int code, std::wstring_view text, int row, bool orSearch) const;
     static bool CompareValues(int code, const SearchValue& x, const SearchValue& v);
-    bool InRange(const wxString& text, int row, bool orSearch) const;
+    bool InRange(std::wstring_view text, int row, bool orSearch) const;
 
     // Fills the row's numbers from its normalised keys; returns their count.
     int ParseKeyValues(int row);

@@ -90,7 +90,8 @@ TEST_F(SettingsWorld, PageTableKeysAndPagesCountCharacters)
         {L"199503   1234567", L"199503   ", 1234}, // only four characters
         {L"199503   12 3", L"199503   ", 12},     // the number ends at a non-digit
         {L"199503  1abcd", L"199503  1", 0},      // no digit
-        {L"199503   -5", L"199503   ", 0},
+        {L"199503   -5", L"199503   ", -5},        // signed, as the load reads it
+        {L"199503   +7", L"199503   ", 7},
         {L"1995031", L"1995031", 0},               // shorter than a key
         {L"日本語のキーです。１23", L"日本語のキーです。", 0},
         {L"日本語のキーです。123", L"日本語のキーです。", 123},

@@ -14,7 +14,7 @@ struct OutputTable : OutputSource
     int GetFieldCount() const override { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
     int GetHitCount() const override { return static_cast<int>(hits.size()); }
     int GetHit(int pos) const override { return hits.at(static_cast<size_t>(pos)); }
-    const wxString& GetField(int rec, int field) const override
+    wxString GetField(int rec, int field) const override
     {
         return rows.at(static_cast<size_t>(rec)).at(static_cast<size_t>(field));
     }

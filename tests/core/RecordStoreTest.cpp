@@ -165,6 +165,54 @@ TEST(RecordStore, FieldsOfARecordBeingLoadedReadEmpty)
     EXPECT_EQ(store.GetField(2, 0), "second");
 }
 
+// Readers keep views while the load appends: nothing stored may move, across
+// chunk ends and past a text longer than a chunk.
+TEST(RecordStore, TextsStayWhereTheyAreWhileTheStoreGrows)
+{
+    RecordStore store;
+    store.SetLine(1, "2005,3,title");
+    const std::wstring_view line = store.WrittenLine(1);
+    const std::wstring quoted = L"a\"b";  // no run of the line: copied
+    const std::wstring_view first[] = {line.substr(0, 4), line.substr(5, 1), quoted};
+    store.SetFields(1, first, 3);
+    store.SetField(1, RecordStore::PageField, "7");
+    const std::wstring_view year = store.FieldView(1, 0);
+    EXPECT_EQ(year.data(), line.data()) << "a field within the line shares its text";
+
+    const wxString huge(wxUniChar(0x6F22), 700000);
+    for (int rec = 2; rec <= RecordStore::MaxRecords; ++rec)
+    {
+        if (rec == 5000)
+            store.SetLine(rec, huge);
+        else
+            store.SetLine(rec, wxString::Format("%d,%s", rec, wxString('x', rec % 300)));
+        const std::wstring_view text = store.WrittenLine(rec);
+        const std::wstring_view fields[] = {text.substr(0, text.find(L','))};
+        store.SetFields(rec, fields, 1);
+    }
+    EXPECT_EQ(store.FieldView(1, 0).data(), year.data());
+    EXPECT_EQ(store.GetField(1, 0), "2005");
+    EXPECT_EQ(store.GetField(1, 1), "3");
+    EXPECT_EQ(store.GetField(1, 2), wxString(L"a\"b"));
+    EXPECT_EQ(store.GetField(1, 3), "") << "a field the record lacks";
+    EXPECT_EQ(store.GetField(1, RecordStore::PageField), "7");
+    EXPECT_EQ(store.GetLine(5000), huge);
+    EXPECT_EQ(store.GetLine(4999), wxString::Format("4999,%s", wxString('x', 4999 % 300)));
+    EXPECT_EQ(store.GetLine(5001), wxString::Format("5001,%s", wxString('x', 5001 % 300)));
+    EXPECT_EQ(store.GetField(RecordStore::MaxRecords, 0), wxString::Format("%d", int(RecordStore::MaxRecords)));
+
+    store.SetField(1, 39, "last");
+    EXPECT_EQ(store.GetField(1, 39), "last");
+    EXPECT_EQ(store.GetField(1, 0), "2005") << "a later field keeps the earlier ones";
+    store.SetField(1, 0, "1999");
+    EXPECT_EQ(store.GetField(1, 0), "1999");
+    EXPECT_EQ(store.GetLine(1), "2005,3,title") << "the line is not the fields";
+    store.SetField(2, 5, "added");
+    EXPECT_EQ(store.GetField(2, 5), "added");
+    EXPECT_EQ(store.GetField(2, 0), "2") << "a field set later keeps those the load stored";
+    EXPECT_EQ(store.GetField(5000, 0), huge.Left(huge.find(',')));
+}
+
 TEST(RecordStore, StrToNumberReadsDigitsAndSignsOnly)
 {
     struct
