@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 template <typename T, unsigned ChunkBits = 18>
 class ChunkedArena
 {
+    // A chunk is left uninitialised: pages the writer never touches cost no memory.
+    static_assert(std::is_trivially_default_constructible_v<T>, "elements must need no construction");
+
 public:
     enum : uint64_t
     {
@@ -62,7 +66,6 @@ private:
         if (firstSlot + slots > SlotCount)
             throw std::bad_alloc();
         const size_t size = static_cast<size_t>(slots * ChunkSize);
-        // Left uninitialised: pages the writer never touches cost no memory.
         m_owned.emplace_back(new T[size]);
         T* base = m_owned.back().get();
         for (uint64_t s = 0; s < slots; ++s)

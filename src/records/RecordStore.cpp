@@ -37,7 +37,7 @@ RecordStore::Record& RecordStore::Make(int rec)
 
 RecordStore::Text RecordStore::AddText(std::wstring_view text)
 {
-    Text t;
+    Text t{};
     t.length = static_cast<uint32_t>(text.size());
     if (t.length > 0)
         t.at = m_texts.Append(text.data(), text.size());

@@ -131,10 +131,11 @@ public:
 
 private:
     // A text in the arena: its first character's index and its length.
+    // Trivial, so that a chunk of them costs memory only where it is written.
     struct Text
     {
-        uint32_t at = 0;
-        uint32_t length = 0;
+        uint32_t at;
+        uint32_t length;
     };
     // One record: its line, its page field and its fields, which are
     // fieldCount entries from fields on: in m_fieldSpans when packed (each
@@ -143,8 +144,8 @@ private:
     struct Record
     {
         const wchar_t* lineText = nullptr;  // the line's first character, for the search's quick reach
-        Text line;
-        Text page;
+        Text line{};
+        Text page{};
         uint32_t fields = 0;
         uint16_t fieldCount = 0;
         bool packed = false;
