@@ -145,7 +145,8 @@ TEST_P(OutputDialogSizeTest, ShowsEveryControlWholeAndFitsASmallScreen)
 {
     StartWithFields(GetParam());
     FileOutput output(dialog, wxID_ANY);
-    output.headerLine = &Records()->GetLine(0);
+    const wxString header = Records()->GetLine(0);
+    output.headerLine = &header;
     output.InitDialog();
     output.Show();
     Settle();
