@@ -5,6 +5,8 @@
 #include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
 
+#include <wx/dialog.h>
+
 #ifdef __WXGTK__
 #include <dlfcn.h>
 #endif
@@ -38,6 +40,28 @@ void VorliskApp::ReleaseModalGrab(wxWindow* dialog)
         grabRemove(dialog->GetHandle());
 #else
     (void)dialog;
+#endif
+}
+
+bool VorliskApp::IsShownModally(wxWindow* window)
+{
+#ifdef __WXGTK__
+    using GetModal = int (*)(void*);
+    if (auto getModal = reinterpret_cast<GetModal>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal")))
+        return window->IsShown() && getModal(window->GetHandle()) != 0;
+#endif
+    return window->IsShown() && static_cast<wxDialog*>(window)->IsModal();
+}
+
+void VorliskApp::MoveFrame(wxWindow* window, const wxPoint& pos)
+{
+    window->Move(pos);
+#ifdef __WXGTK__
+    // The toolkit skips a move to where it believes the window is; asked
+    // directly, it moves the frame (a window manager's included) there.
+    using WindowMove = void (*)(void*, int, int);
+    if (auto windowMove = reinterpret_cast<WindowMove>(dlsym(RTLD_DEFAULT, "gtk_window_move")))
+        windowMove(window->GetHandle(), pos.x, pos.y);
 #endif
 }
 

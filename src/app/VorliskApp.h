@@ -10,6 +10,7 @@ class InitialFile;
 class Prompter;
 class Desktop;
 class wxWindow;
+class wxPoint;
 
 // The application object and the hub through which every window and the
 // worker reach one another.
@@ -38,6 +39,12 @@ public:
     // once the loop runs, this lets the program's own windows take input again.
     // A dialog shown modally later still blocks the others while it is open.
     static void ReleaseModalGrab(wxWindow* dialog);
+    // True while the toolkit runs the window modally (from its real show on).
+    static bool IsShownModally(wxWindow* window);
+    // Moves a top-level window's outer frame to pos, even when the toolkit
+    // believes it stands there already: a window never shown believes it is
+    // at (0,0), and a window manager places it where it likes unless asked.
+    static void MoveFrame(wxWindow* window, const wxPoint& pos);
     // Releases the main window's grab whenever its modal loop starts or
     // becomes the running loop again.
     void OnEventLoopEnter(wxEventLoopBase* loop) override;

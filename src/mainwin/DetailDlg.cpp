@@ -92,6 +92,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     Connect(wxEVT_INIT_DIALOG, wxInitDialogEventHandler(DetailDlg::OnInitDialog));
     Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart));
     Connect(wxEVT_ENTER_WINDOW, wxMouseEventHandler(DetailDlg::OnMouseEnter));
+    Bind(wxEVT_SHOW, &DetailDlg::OnShow, this);
     // The title text holds the capture while it is dragged by; the handler
     // still runs on this window.
     m_title->Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart), nullptr, this);
@@ -148,6 +149,19 @@ void DetailDlg::OnInitDialog(wxInitDialogEvent&)
     m_placed = true;
 }
 
+void DetailDlg::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    // Under a window manager the first real show comes after the placement,
+    // once the frame is known; the place is asked again, or the manager
+    // puts the window where it likes.
+    if (event.IsShown() && !m_framed)
+    {
+        m_framed = true;
+        VorliskApp::MoveFrame(this, GetPosition());
+    }
+}
+
 void DetailDlg::OnSize(wxSizeEvent& event)
 {
     event.Skip();
@@ -192,7 +206,12 @@ void DetailDlg::Place(bool setSize)
     if (setSize)
         SetSize(wxSize(r.width, r.height));
     SetMinSize(wxSize(DetailPlacement::MinWidth, DetailPlacement::MinHeight));
-    Move(r.x, r.y);
+    // The first place is forced (it may be (0,0), where a window never shown
+    // believes it is); later the window stays where it is.
+    if (m_placed)
+        Move(r.x, r.y);
+    else
+        VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
 }
 
 wxSize DetailDlg::ComputeSize()

@@ -49,6 +49,7 @@ protected:
 private:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnShow(wxShowEvent& event);
     void OnGridCellLeftClick(wxGridEvent& event);
     void OnGridRightClick(wxGridEvent& event);
     void OnGridLabelLeftClick(wxGridEvent& event);
@@ -74,6 +75,7 @@ private:
     };
 
     bool m_placed = false;
+    bool m_framed = false; // really shown once: a window manager's frame is known
     int m_currentRecord = -1;
     wxGrid* m_grid = nullptr;
     wxPanel* m_leftFiller = nullptr;

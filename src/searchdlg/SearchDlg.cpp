@@ -179,6 +179,7 @@ SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     SetMinSize(wxSize(460, 240));
     SetSize(wxSize(560, dialogHeight + m_logo->GetSize().GetHeight() - logoHeight));
 
+    m_firstClientHeight = GetClientSize().GetHeight();
     m_placed = false;
     m_listsFilled = false;
 }
@@ -353,6 +354,7 @@ void SearchDlg::BuildLevelRow(wxBoxSizer* top)
 void SearchDlg::BindEvents()
 {
     Bind(wxEVT_INIT_DIALOG, &SearchDlg::OnInitDialog, this);
+    Bind(wxEVT_SHOW, &SearchDlg::OnShow, this);
     Bind(wxEVT_ENTER_WINDOW, &SearchDlg::OnMouseEnter, this);
     m_panel2->Bind(wxEVT_ENTER_WINDOW, &SearchDlg::OnMouseEnter, this);
     // Mouse presses do not travel to the parent, so each part of the title
@@ -403,20 +405,42 @@ void SearchDlg::OnInitDialog(wxInitDialogEvent&)
 {
     if (!m_placed)
     {
-        const InitialFile& settings = *wxGetApp().Settings;
-        const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
-        const wxSize own = GetSize();
-        const SearchPlacement::Rect r = SearchPlacement::Place(
-            display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetSize().GetWidth(), own.GetWidth(),
-            own.GetHeight(), GetMinSize().GetWidth(), settings.Search_Left, settings.Search_Top,
-            settings.Search_Width);
-        Move(r.x, r.y);
-        SetSize(wxSize(r.width, r.height));
+        PlaceFirst();
         m_placed = true;
     }
     UpdateLevelPanels();
     if (!m_listsFilled)
         FillTargetLists();
+}
+
+void SearchDlg::PlaceFirst()
+{
+    const InitialFile& settings = *wxGetApp().Settings;
+    const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
+    const wxSize own = GetSize();
+    const SearchPlacement::Rect r = SearchPlacement::Place(
+        display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetSize().GetWidth(), own.GetWidth(),
+        own.GetHeight(), GetMinSize().GetWidth(), settings.Search_Left, settings.Search_Top, settings.Search_Width);
+    VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
+    SetSize(wxSize(r.width, r.height));
+}
+
+void SearchDlg::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown() || m_framed)
+        return;
+    m_framed = true;
+    // Under a window manager the window is really shown only once the
+    // manager has told its frame, after the first placement: the frame took
+    // its height from the rows, so the window grows by it, and the place is
+    // computed again for the outer size now known.
+    if (!m_placed)
+        return;
+    const int missing = m_firstClientHeight - GetClientSize().GetHeight();
+    if (missing > 0)
+        SetSize(wxSize(GetSize().GetWidth(), GetSize().GetHeight() + missing));
+    PlaceFirst();
 }
 
 void SearchDlg::FillTargetLists()

@@ -114,6 +114,8 @@ private:
 
     void OnSize(wxSizeEvent& event);
     void OnInitDialog(wxInitDialogEvent& event);
+    void OnShow(wxShowEvent& event);
+    void PlaceFirst();
     void OnAndOrSelected(wxCommandEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnBack(wxCommandEvent& event);
@@ -129,6 +131,8 @@ private:
     void ShowPopupMenu(wxWindow* window);
 
     bool m_placed = false;
+    bool m_framed = false;       // really shown once: a window manager's frame is known
+    int m_firstClientHeight = 0; // the inside of the first size: every row shows
 
     wxBoxSizer* m_titleSizer = nullptr;
     wxPanel* m_panel1 = nullptr;

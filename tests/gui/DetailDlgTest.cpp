@@ -235,8 +235,7 @@ TEST_F(DetailDlgTest, AutomaticWindowHeightFollowsTheRows)
     EXPECT_GT(dlg->GetSize().y, shortSize.y);
     EXPECT_EQ(dlg->GetSize().y, dlg->ComputeSize().y);
     EXPECT_EQ(dlg->GetSize().x, shortSize.x);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     // Every row and the whole value column are in view.
     ExpectGridInsideWindow();
     int rows = 0;
@@ -299,17 +298,16 @@ TEST_F(DetailDlgTest, FirstShowingPlacesTheWindowOnceAndLaterShowingsKeepIt)
     settings.Detail_Top = 50;
     settings.Detail_Width = 500;
     Make().SetupFields();
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     EXPECT_TRUE(dlg->IsPlaced());
     EXPECT_EQ(dlg->GetPosition(), wxPoint(100, 50));
     EXPECT_EQ(dlg->GetSize().x, 500);
 
     dlg->Move(300, 200);
+    PumpUntil([] { return false; }, 50);
     settings.Detail_Left = 10;
     dlg->Show(false);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     EXPECT_EQ(dlg->GetPosition(), wxPoint(300, 200));
 }
 
@@ -421,6 +419,7 @@ TEST_F(DetailDlgTest, MouseEnteringTheMarginFocusesTheGrid)
 
 TEST_F(DetailDlgTest, ReadsTheMainWindowsRecordsAndTheSearchDialogsSize)
 {
+    seams.desktop->displaySize = wxGetDisplaySize();
     VorliskDialog* main = new VorliskDialog(nullptr, wxID_ANY);
     RecordStore& records = main->GetRecordManager()->GetStore();
     records.SetFieldCount(2);
@@ -441,10 +440,11 @@ TEST_F(DetailDlgTest, ReadsTheMainWindowsRecordsAndTheSearchDialogsSize)
     EXPECT_EQ(Grid().GetRowLabelValue(1), wxS("月号"));
     EXPECT_EQ(Grid().GetCellValue(0, 0), "2005");
 
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     EXPECT_EQ(search->GetSize(), wxSize(700, 300));
-    EXPECT_EQ(dlg->GetPosition(), wxPoint(1220, 300));
+    // Right edge on the display's right edge: the real display, which a
+    // window manager keeps the window on.
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(wxGetDisplaySize().x - 700, 300));
     EXPECT_EQ(dlg->GetSize().x, 700);
 
     dlg->Destroy();

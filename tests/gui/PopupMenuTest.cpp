@@ -322,8 +322,8 @@ TEST_F(CloseConfirmation, EveryWayOfClosingAsksAndNoKeepsEverything)
     dir.WriteText("Vorlisk.pos", previous);
     Start();
     VorliskApp& app = wxGetApp();
-    app.Search->Show();
-    app.Detail->Show();
+    ShowAndWait(app.Search);
+    ShowAndWait(app.Detail);
     PumpEvents();
     struct
     {
@@ -385,14 +385,14 @@ TEST_F(CloseConfirmation, YesStoresWhatWasPlacedAndWritesThePositionFile)
         dialog->Move(40, 50);
         if (c.searchShown)
         {
-            app.Search->Show();
+            ShowAndWait(app.Search);
             PumpEvents();
             app.Search->Move(100, 120);
             Choose(VorliskDialog::ID_MENU_CLOSESEARCH);
         }
         if (c.detailShown)
         {
-            app.Detail->Show();
+            ShowAndWait(app.Detail);
             PumpEvents();
             app.Detail->Move(300, 310);
         }
@@ -456,8 +456,8 @@ TEST_F(CloseConfirmation, YesWithoutRecordsWritesNothingButStillCloses)
             dir.WriteText("db.csv", c.database);
         Start();
         ASSERT_EQ(Records()->GetRecordCount(), 0);
-        app.Search->Show();
-        app.Detail->Show();
+        ShowAndWait(app.Search);
+        ShowAndWait(app.Detail);
         PumpEvents();
         seams.prompter->yesNoAnswer = true;
         ClickQuit(dialog);

@@ -157,8 +157,7 @@ TEST_F(RecordListEvents, JobsLoadTheDetailWindowWithoutShowingIt)
 TEST_F(RecordListEvents, ClicksFollowTheSwitchesAndDoubleClicksForceShowAndOpen)
 {
     manager->SetReady();
-    detail->Show(); // as from the popup menu
-    PumpEvents();
+    ShowAndWait(detail); // as from the popup menu
     Send(wxEVT_GRID_CELL_LEFT_CLICK, 5);
     EXPECT_EQ(detail->GetCurrentRecord(), 6);
     EXPECT_FALSE(detail->IsShown()) << "both switches off: a click hides the window";
