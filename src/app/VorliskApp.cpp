@@ -55,14 +55,68 @@ bool VorliskApp::IsShownModally(wxWindow* window)
 
 void VorliskApp::MoveFrame(wxWindow* window, const wxPoint& pos)
 {
-    window->Move(pos);
 #ifdef __WXGTK__
     // The toolkit skips a move to where it believes the window is; asked
     // directly, it moves the frame (a window manager's included) there.
     using WindowMove = void (*)(void*, int, int);
     if (auto windowMove = reinterpret_cast<WindowMove>(dlsym(RTLD_DEFAULT, "gtk_window_move")))
         windowMove(window->GetHandle(), pos.x, pos.y);
+#else
+    window->Move(pos);
 #endif
+}
+
+bool VorliskApp::IsMapped(wxWindow* window)
+{
+#ifdef __WXGTK__
+    using GetMapped = int (*)(void*);
+    if (auto getMapped = reinterpret_cast<GetMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped")))
+        return getMapped(window->GetHandle()) != 0;
+#endif
+    return window->IsShown();
+}
+
+wxRect VorliskApp::FrameRect(wxWindow* window)
+{
+    const wxPoint pos = window->GetPosition();
+#ifdef __WXGTK__
+    struct Rectangle
+    {
+        int x, y, width, height;
+    };
+    using GetWindow = void* (*)(void*);
+    using GetFrameExtents = void (*)(void*, Rectangle*);
+    auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    auto getFrame = reinterpret_cast<GetFrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    if (getWindow && getFrame && IsMapped(window))
+        if (void* gdkWindow = getWindow(window->GetHandle()))
+        {
+            Rectangle r{0, 0, 0, 0};
+            getFrame(gdkWindow, &r);
+            if (r.width > 0 && r.height > 0)
+                return wxRect(pos.x, pos.y, r.width, r.height);
+        }
+#endif
+    return wxRect(pos, window->GetSize());
+}
+
+void ShownFrame::Remember(wxWindow* window)
+{
+    if (!window->IsShown())
+        return;
+    const wxRect r = VorliskApp::FrameRect(window);
+    m_remembered = true;
+    m_x = r.x;
+    m_y = r.y;
+    m_width = r.width;
+    m_height = r.height;
+}
+
+wxRect ShownFrame::Get(wxWindow* window) const
+{
+    if (window->IsShown() || !m_remembered)
+        return VorliskApp::FrameRect(window);
+    return wxRect(m_x, m_y, m_width, m_height);
 }
 
 void VorliskApp::OnEventLoopEnter(wxEventLoopBase*)

@@ -11,6 +11,7 @@ class Prompter;
 class Desktop;
 class wxWindow;
 class wxPoint;
+class wxRect;
 
 // The application object and the hub through which every window and the
 // worker reach one another.
@@ -41,10 +42,19 @@ public:
     static void ReleaseModalGrab(wxWindow* dialog);
     // True while the toolkit runs the window modally (from its real show on).
     static bool IsShownModally(wxWindow* window);
-    // Moves a top-level window's outer frame to pos, even when the toolkit
-    // believes it stands there already: a window never shown believes it is
-    // at (0,0), and a window manager places it where it likes unless asked.
+    // Asks once more for a top-level window's outer frame at pos, where the
+    // toolkit believes it stands already (after Move or SetSize): a window
+    // never shown believes it is at (0,0), and a window manager places a
+    // window where it likes unless asked once the frame is known.
     static void MoveFrame(wxWindow* window, const wxPoint& pos);
+    // A shown top-level window's outer frame on the screen, a window
+    // manager's frame included; the toolkit's own idea of it otherwise. The
+    // position is the one asked for last, which the manager may not have
+    // carried out yet.
+    static wxRect FrameRect(wxWindow* window);
+    // True once the window is really on the screen: under a window manager
+    // that comes a while after Show.
+    static bool IsMapped(wxWindow* window);
     // Releases the main window's grab whenever its modal loop starts or
     // becomes the running loop again.
     void OnEventLoopEnter(wxEventLoopBase* loop) override;
@@ -52,6 +62,21 @@ public:
 private:
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<Desktop> m_desktop;
+};
+
+// The outer frame of a modeless window, kept when it is hidden: a hidden
+// window has no frame of the window manager's to measure.
+class ShownFrame
+{
+public:
+    // Called just before the window hides.
+    void Remember(wxWindow* window);
+    // Where the window's frame is, or was when it was last shown.
+    wxRect Get(wxWindow* window) const;
+
+private:
+    bool m_remembered = false;
+    int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
 };
 
 wxDECLARE_APP(VorliskApp);

@@ -713,7 +713,7 @@ void VorliskDialog::StorePositions()
 {
     VorliskApp& app = wxGetApp();
     InitialFile& settings = *app.Settings;
-    const wxRect main = GetRect();
+    const wxRect main = VorliskApp::FrameRect(this);
     settings.MainWindow_Left = main.x;
     settings.MainWindow_Top = main.y;
     settings.MainWindow_Width = main.width;
@@ -722,7 +722,7 @@ void VorliskDialog::StorePositions()
     // heights follow from their contents.
     if (app.Search && app.Search->IsPlaced())
     {
-        const wxRect r = app.Search->GetRect();
+        const wxRect r = app.Search->GetFrameRect();
         settings.Search_Left = r.x;
         settings.Search_Top = r.y;
         settings.Search_Width = r.width;
@@ -731,7 +731,7 @@ void VorliskDialog::StorePositions()
     {
         if (app.Detail->IsPlaced())
         {
-            const wxRect r = app.Detail->GetRect();
+            const wxRect r = app.Detail->GetFrameRect();
             settings.Detail_Left = r.x;
             settings.Detail_Top = r.y;
             settings.Detail_Width = r.width;

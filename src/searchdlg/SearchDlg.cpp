@@ -397,6 +397,14 @@ void SearchDlg::SetUpLogo()
 void SearchDlg::OnSize(wxSizeEvent& event)
 {
     event.Skip();
+    if (m_refitPending && GetClientSize().GetWidth() > 1)
+    {
+        // The frame is known: the outer size is the first one's width and
+        // the rows' height with the frame's, placed by the same rules.
+        m_refitPending = false;
+        const int frameHeight = GetSize().GetHeight() - GetClientSize().GetHeight();
+        PlaceFirst(wxSize(m_firstWidth, m_firstClientHeight + frameHeight));
+    }
     Layout();
     m_logo->Refresh(true);
 }
@@ -405,7 +413,7 @@ void SearchDlg::OnInitDialog(wxInitDialogEvent&)
 {
     if (!m_placed)
     {
-        PlaceFirst();
+        PlaceFirst(GetSize());
         m_placed = true;
     }
     UpdateLevelPanels();
@@ -413,21 +421,37 @@ void SearchDlg::OnInitDialog(wxInitDialogEvent&)
         FillTargetLists();
 }
 
-void SearchDlg::PlaceFirst()
+void SearchDlg::PlaceFirst(const wxSize& own)
 {
     const InitialFile& settings = *wxGetApp().Settings;
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
-    const wxSize own = GetSize();
     const SearchPlacement::Rect r = SearchPlacement::Place(
         display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetSize().GetWidth(), own.GetWidth(),
         own.GetHeight(), GetMinSize().GetWidth(), settings.Search_Left, settings.Search_Top, settings.Search_Width);
-    VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
+    Move(r.x, r.y);
     SetSize(wxSize(r.width, r.height));
+    VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
+    m_firstWidth = r.width;
+}
+
+bool SearchDlg::Show(bool show)
+{
+    m_wantShown = show;
+    if (!show)
+        m_shownFrame.Remember(this);
+    return wxDialog::Show(show);
 }
 
 void SearchDlg::OnShow(wxShowEvent& event)
 {
     event.Skip();
+    // Hidden again before a window manager let it be shown: the toolkit
+    // shows it all the same, so it is hidden once more.
+    if (event.IsShown() && !m_wantShown)
+        CallAfter([this] {
+            if (!m_wantShown && IsShown())
+                wxDialog::Show(false);
+        });
     if (!event.IsShown() || m_framed)
         return;
     m_framed = true;
@@ -437,10 +461,10 @@ void SearchDlg::OnShow(wxShowEvent& event)
     // computed again for the outer size now known.
     if (!m_placed)
         return;
-    const int missing = m_firstClientHeight - GetClientSize().GetHeight();
-    if (missing > 0)
-        SetSize(wxSize(GetSize().GetWidth(), GetSize().GetHeight() + missing));
-    PlaceFirst();
+    VorliskApp::MoveFrame(this, GetPosition());
+    // The toolkit settles the frame's sizes after this event: the next size
+    // event that knows them finishes the first size.
+    m_refitPending = true;
 }
 
 void SearchDlg::FillTargetLists()

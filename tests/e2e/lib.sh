@@ -90,6 +90,25 @@ await_window() {
     wait_for 15 "a window named /$1/" find_window "$@"
 }
 
+# Waits for a window named by the pattern to stand at "x y width height",
+# its outer frame (a glob: "*" for a value not checked): a window manager
+# frames, places and sizes it in steps.
+at_place() {
+    # shellcheck disable=SC2053
+    find_window "$1" && [[ "$win_x $win_y $win_w $win_h" == $2 ]]
+}
+
+# Fails with what was found when it never gets there.
+await_place() {
+    local pattern=$1 expected=$2 what=$3 deadline=$((SECONDS + 5))
+    await_window "$pattern"
+    until at_place "$pattern" "$expected"; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$what at $win_x,$win_y size ${win_w}x$win_h, not $expected"
+        sleep 0.1
+    done
+}
+
 window_gone() {
     ! windows | awk '{print $1}' | grep -qx "$1"
 }
@@ -108,6 +127,13 @@ program_ended() {
 click() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click 1
     xdotool mousemove --sync $((screen_w - 1)) $((screen_h - 1))
+}
+
+# The width inside a window's frame; clicks are given from its top-left.
+client_width() {
+    local WIDTH
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep '^WIDTH=')"
+    echo "$WIDTH"
 }
 
 focus() {
@@ -176,7 +202,7 @@ start_program() {
 # default, Yes. The program ends with status 255.
 close_with_yes() {
     local main=$1 shot_name=${2:-close-confirmation}
-    click "$main" 848 92
+    click "$main" $(($(client_width "$main") - 52)) 92
     await_window '^終了確認$'
     focus "$win"
     settle

@@ -399,7 +399,9 @@ TEST_F(CloseConfirmation, YesStoresWhatWasPlacedAndWritesThePositionFile)
         app.Detail->SetAutoRowSize(true);
         app.Detail->SetAutoResize(false);
         PumpEvents();
-        const wxRect main = dialog->GetRect(), search = app.Search->GetRect(), detail = app.Detail->GetRect();
+        // The outer frames, a window manager's included.
+        const wxRect main = VorliskApp::FrameRect(dialog), search = app.Search->GetFrameRect(),
+                     detail = app.Detail->GetFrameRect();
 
         seams.prompter->yesNoAnswer = true;
         seams.desktop->sleeps.clear();

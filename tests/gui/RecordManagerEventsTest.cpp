@@ -250,6 +250,8 @@ TEST_F(RecordListSwitches, ClicksShowTheWindowAndOpenThePageAsTheCheckBoxesSay)
 
     Click(2);
     EXPECT_TRUE(detail->IsShown());
+    // A window manager shows it in its own time.
+    EXPECT_TRUE(PumpUntil([&] { return VorliskApp::IsMapped(detail); }, 3000));
     EXPECT_EQ(detail->GetCurrentRecord(), 3);
     EXPECT_EQ(PagesOpened(), 1u);
     Click(2);
