@@ -43,14 +43,14 @@ void VorliskApp::ReleaseModalGrab(wxWindow* dialog)
 #endif
 }
 
-bool VorliskApp::IsShownModally(wxWindow* window)
+bool VorliskApp::IsShownModally(wxDialog* dialog)
 {
 #ifdef __WXGTK__
     using GetModal = int (*)(void*);
     if (auto getModal = reinterpret_cast<GetModal>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal")))
-        return window->IsShown() && getModal(window->GetHandle()) != 0;
+        return dialog->IsShown() && getModal(dialog->GetHandle()) != 0;
 #endif
-    return window->IsShown() && static_cast<wxDialog*>(window)->IsModal();
+    return dialog->IsShown() && dialog->IsModal();
 }
 
 void VorliskApp::MoveFrame(wxWindow* window, const wxPoint& pos)
@@ -100,9 +100,10 @@ wxRect VorliskApp::FrameRect(wxWindow* window)
     return wxRect(pos, window->GetSize());
 }
 
-void ShownFrame::Remember(wxWindow* window)
+void ShownFrame::Asked(wxDialog* window, bool show)
 {
-    if (!window->IsShown())
+    m_wantShown = show;
+    if (show || !window->IsShown())
         return;
     const wxRect r = VorliskApp::FrameRect(window);
     m_remembered = true;
@@ -110,6 +111,20 @@ void ShownFrame::Remember(wxWindow* window)
     m_y = r.y;
     m_width = r.width;
     m_height = r.height;
+}
+
+bool ShownFrame::Shown(wxDialog* window, bool shown)
+{
+    if (!shown)
+        return false;
+    if (!m_wantShown)
+        window->CallAfter([this, window] {
+            if (!m_wantShown && window->IsShown())
+                window->wxDialog::Show(false);
+        });
+    const bool first = !m_framed;
+    m_framed = true;
+    return first;
 }
 
 wxRect ShownFrame::Get(wxWindow* window) const

@@ -12,6 +12,7 @@ class Desktop;
 class wxWindow;
 class wxPoint;
 class wxRect;
+class wxDialog;
 
 // The application object and the hub through which every window and the
 // worker reach one another.
@@ -41,7 +42,7 @@ public:
     // A dialog shown modally later still blocks the others while it is open.
     static void ReleaseModalGrab(wxWindow* dialog);
     // True while the toolkit runs the window modally (from its real show on).
-    static bool IsShownModally(wxWindow* window);
+    static bool IsShownModally(wxDialog* dialog);
     // Asks once more for a top-level window's outer frame at pos, where the
     // toolkit believes it stands already (after Move or SetSize): a window
     // never shown believes it is at (0,0), and a window manager places a
@@ -64,17 +65,24 @@ private:
     std::unique_ptr<Desktop> m_desktop;
 };
 
-// The outer frame of a modeless window, kept when it is hidden: a hidden
-// window has no frame of the window manager's to measure.
+// What a modeless window asked of its showing and where its outer frame
+// was: under a window manager a window is shown, and framed, a while after
+// Show, and a hidden window has no frame of the manager's to measure.
 class ShownFrame
 {
 public:
-    // Called just before the window hides.
-    void Remember(wxWindow* window);
+    // Called by the window's Show before the toolkit's own.
+    void Asked(wxDialog* window, bool show);
+    // Called by the window's show event. A window hidden again before the
+    // manager showed it is hidden once more (the toolkit shows it all the
+    // same); true at the first real show.
+    bool Shown(wxDialog* window, bool shown);
     // Where the window's frame is, or was when it was last shown.
     wxRect Get(wxWindow* window) const;
 
 private:
+    bool m_wantShown = false;
+    bool m_framed = false;
     bool m_remembered = false;
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
 };

@@ -151,30 +151,19 @@ void DetailDlg::OnInitDialog(wxInitDialogEvent&)
 
 bool DetailDlg::Show(bool show)
 {
-    m_wantShown = show;
-    if (!show)
-        m_shownFrame.Remember(this);
+    m_shownFrame.Asked(this, show);
     return wxDialog::Show(show);
 }
 
 void DetailDlg::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    // Hidden again before a window manager let it be shown: the toolkit
-    // shows it all the same, so it is hidden once more.
-    if (event.IsShown() && !m_wantShown)
-        CallAfter([this] {
-            if (!m_wantShown && IsShown())
-                wxDialog::Show(false);
-        });
+    const bool first = m_shownFrame.Shown(this, event.IsShown());
     // Under a window manager the first real show comes after the placement,
     // once the frame is known; the place is asked again, or the manager
     // puts the window where it likes.
-    if (event.IsShown() && !m_framed)
-    {
-        m_framed = true;
+    if (first)
         VorliskApp::MoveFrame(this, GetPosition());
-    }
 }
 
 void DetailDlg::OnSize(wxSizeEvent& event)

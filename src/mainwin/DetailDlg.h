@@ -81,8 +81,6 @@ private:
 
     bool m_placed = false;
     ShownFrame m_shownFrame;
-    bool m_wantShown = false; // as last asked: a hide can come before the real show
-    bool m_framed = false; // really shown once: a window manager's frame is known
     wxRect m_firstPlace;       // what the first placement gave, outer
     int m_firstFrameWidth = 0; // the frame's width then, as far as it was known
     int m_currentRecord = -1;

@@ -436,25 +436,16 @@ void SearchDlg::PlaceFirst(const wxSize& own)
 
 bool SearchDlg::Show(bool show)
 {
-    m_wantShown = show;
-    if (!show)
-        m_shownFrame.Remember(this);
+    m_shownFrame.Asked(this, show);
     return wxDialog::Show(show);
 }
 
 void SearchDlg::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    // Hidden again before a window manager let it be shown: the toolkit
-    // shows it all the same, so it is hidden once more.
-    if (event.IsShown() && !m_wantShown)
-        CallAfter([this] {
-            if (!m_wantShown && IsShown())
-                wxDialog::Show(false);
-        });
-    if (!event.IsShown() || m_framed)
+    const bool first = m_shownFrame.Shown(this, event.IsShown());
+    if (!first)
         return;
-    m_framed = true;
     // Under a window manager the window is really shown only once the
     // manager has told its frame, after the first placement: the frame took
     // its height from the rows, so the window grows by it, and the place is

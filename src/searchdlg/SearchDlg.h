@@ -138,8 +138,6 @@ private:
 
     bool m_placed = false;
     ShownFrame m_shownFrame;
-    bool m_wantShown = false; // as last asked: a hide can come before the real show
-    bool m_framed = false;       // really shown once: a window manager's frame is known
     int m_firstClientHeight = 0; // the inside of the first size: every row shows
     bool m_refitPending = false;  // the frame came after the first placement
     int m_firstWidth = 0;         // the width the first placement gave
