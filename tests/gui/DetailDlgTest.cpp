@@ -276,8 +276,7 @@ TEST_F(DetailDlgTest, FieldNamesWiderThanTheWindowLeaveTheValuesTheNarrowestColu
     settings.FieldLabelWidth = 400;
     Make().SetupFields();
     dlg->SetRecord(1);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     dlg->SetSize(300, 300);
     PumpEvents();
     EXPECT_EQ(Grid().GetColSize(0), Grid().GetColMinimalAcceptableWidth());
@@ -313,20 +312,20 @@ TEST_F(DetailDlgTest, FirstShowingPlacesTheWindowOnceAndLaterShowingsKeepIt)
 
 TEST_F(DetailDlgTest, FirstShowingWithoutStoredValuesOrSearchDialog)
 {
-    seams.desktop->displaySize = wxSize(1500, 1000);
+    // The real display: a window manager keeps windows on it.
+    const wxSize display = wxGetDisplaySize();
+    seams.desktop->displaySize = display;
     Make().SetupFields();
-    dlg->Show();
-    PumpEvents();
-    EXPECT_EQ(dlg->GetSize().x, 500);
-    EXPECT_EQ(dlg->GetPosition(), wxPoint(1000, 0));
+    ShowAndWait(dlg);
+    EXPECT_EQ(dlg->GetSize().x, display.x / 3) << "a third of the display";
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(display.x - display.x / 3, 0)) << "at its right edge";
     EXPECT_EQ(dlg->GetMinSize(), wxSize(200, 60));
 }
 
 TEST_F(DetailDlgTest, DraggingMovesTheWindowByTheMouseOffset)
 {
     Make().SetupFields();
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     struct Source
     {
         const char* name;
@@ -369,8 +368,7 @@ TEST_F(DetailDlgTest, CloseButtonHidesAndKeepsTheRecord)
 {
     Make().SetupFields();
     dlg->SetRecord(2);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     wxCommandEvent click(wxEVT_BUTTON, DetailDlg::ID_CLOSEBUTTON);
     click.SetEventObject(Child(DetailDlg::ID_CLOSEBUTTON));
     Child(DetailDlg::ID_CLOSEBUTTON)->GetEventHandler()->ProcessEvent(click);
@@ -396,8 +394,7 @@ TEST_F(DetailDlgTest, LeftClickOnAValueOpensItsEditorWithNoSelection)
 {
     Make().SetupFields();
     dlg->SetRecord(1);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     Grid().SelectBlock(0, 0, 2, 0);
     SendGrid(wxEVT_GRID_CELL_LEFT_CLICK, 2, 0);
     EXPECT_EQ(Grid().GetGridCursorRow(), 2);
@@ -409,8 +406,7 @@ TEST_F(DetailDlgTest, LeftClickOnAValueOpensItsEditorWithNoSelection)
 TEST_F(DetailDlgTest, MouseEnteringTheMarginFocusesTheGrid)
 {
     Make().SetupFields();
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     Child(DetailDlg::ID_CLOSEBUTTON)->SetFocus();
     SendMouse(dlg, wxEVT_ENTER_WINDOW);
     PumpEvents();
