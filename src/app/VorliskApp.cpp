@@ -5,6 +5,8 @@
 #include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
 
+#include <wx/dialog.h>
+
 #ifdef __WXGTK__
 #include <dlfcn.h>
 #endif
@@ -39,6 +41,97 @@ void VorliskApp::ReleaseModalGrab(wxWindow* dialog)
 #else
     (void)dialog;
 #endif
+}
+
+bool VorliskApp::IsShownModally(wxDialog* dialog)
+{
+#ifdef __WXGTK__
+    using GetModal = int (*)(void*);
+    if (auto getModal = reinterpret_cast<GetModal>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal")))
+        return dialog->IsShown() && getModal(dialog->GetHandle()) != 0;
+#endif
+    return dialog->IsShown() && dialog->IsModal();
+}
+
+void VorliskApp::MoveFrame(wxWindow* window, const wxPoint& pos)
+{
+#ifdef __WXGTK__
+    // The toolkit skips a move to where it believes the window is; asked
+    // directly, it moves the frame (a window manager's included) there.
+    using WindowMove = void (*)(void*, int, int);
+    if (auto windowMove = reinterpret_cast<WindowMove>(dlsym(RTLD_DEFAULT, "gtk_window_move")))
+        windowMove(window->GetHandle(), pos.x, pos.y);
+#else
+    window->Move(pos);
+#endif
+}
+
+bool VorliskApp::IsMapped(wxWindow* window)
+{
+#ifdef __WXGTK__
+    using GetMapped = int (*)(void*);
+    if (auto getMapped = reinterpret_cast<GetMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped")))
+        return getMapped(window->GetHandle()) != 0;
+#endif
+    return window->IsShown();
+}
+
+wxRect VorliskApp::FrameRect(wxWindow* window)
+{
+    const wxPoint pos = window->GetPosition();
+#ifdef __WXGTK__
+    struct Rectangle
+    {
+        int x, y, width, height;
+    };
+    using GetWindow = void* (*)(void*);
+    using GetFrameExtents = void (*)(void*, Rectangle*);
+    auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    auto getFrame = reinterpret_cast<GetFrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    if (getWindow && getFrame && IsMapped(window))
+        if (void* gdkWindow = getWindow(window->GetHandle()))
+        {
+            Rectangle r{0, 0, 0, 0};
+            getFrame(gdkWindow, &r);
+            if (r.width > 0 && r.height > 0)
+                return wxRect(pos.x, pos.y, r.width, r.height);
+        }
+#endif
+    return wxRect(pos, window->GetSize());
+}
+
+void ShownFrame::Asked(wxDialog* window, bool show)
+{
+    m_wantShown = show;
+    if (show || !window->IsShown())
+        return;
+    const wxRect r = VorliskApp::FrameRect(window);
+    m_remembered = true;
+    m_x = r.x;
+    m_y = r.y;
+    m_width = r.width;
+    m_height = r.height;
+}
+
+bool ShownFrame::Shown(wxDialog* window, bool shown)
+{
+    if (!shown)
+        return false;
+    if (!m_wantShown)
+        window->CallAfter([this, window] {
+            if (!m_wantShown && window->IsShown())
+                window->wxDialog::Show(false);
+        });
+    const bool first = !m_framed;
+    m_framed = true;
+    return first;
+}
+
+wxRect ShownFrame::Get(wxWindow* window) const
+{
+    if (window->IsShown() || !m_remembered)
+        return VorliskApp::FrameRect(window);
+    return wxRect(m_x, m_y, m_width, m_height);
 }
 
 void VorliskApp::OnEventLoopEnter(wxEventLoopBase*)

@@ -94,6 +94,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     Connect(wxEVT_INIT_DIALOG, wxInitDialogEventHandler(DetailDlg::OnInitDialog));
     Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart));
     Connect(wxEVT_ENTER_WINDOW, wxMouseEventHandler(DetailDlg::OnMouseEnter));
+    Bind(wxEVT_SHOW, &DetailDlg::OnShow, this);
     // The title text holds the capture while it is dragged by; the handler
     // still runs on this window.
     m_title->Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart), nullptr, this);
@@ -150,6 +151,23 @@ void DetailDlg::OnInitDialog(wxInitDialogEvent&)
     m_placed = true;
 }
 
+bool DetailDlg::Show(bool show)
+{
+    m_shownFrame.Asked(this, show);
+    return wxDialog::Show(show);
+}
+
+void DetailDlg::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    const bool first = m_shownFrame.Shown(this, event.IsShown());
+    // Under a window manager the first real show comes after the placement,
+    // once the frame is known; the place is asked again, or the manager
+    // puts the window where it likes.
+    if (first)
+        VorliskApp::MoveFrame(this, GetPosition());
+}
+
 void DetailDlg::OnSize(wxSizeEvent& event)
 {
     event.Skip();
@@ -160,6 +178,20 @@ void DetailDlg::OnSize(wxSizeEvent& event)
     // refuses a width below zero with an assertion, so the values keep the
     // narrowest column the grid accepts and scroll.
     m_grid->SetColSize(0, std::max(width, m_grid->GetColMinimalAcceptableWidth()));
+    // A window manager's frame learnt after the first placement: the first
+    // width is the outer one, frame included.
+    const int frameWidth = GetSize().x - GetClientSize().x;
+    if (m_placed && m_firstPlace.width > 0 && GetClientSize().x > 1 && frameWidth != m_firstFrameWidth)
+    {
+        // The manager may have pushed the wider frame back onto the screen.
+        m_firstFrameWidth = frameWidth;
+        if (GetSize().x != m_firstPlace.width)
+        {
+            SetSize(m_firstPlace.x, m_firstPlace.y, m_firstPlace.width, GetSize().y);
+            VorliskApp::MoveFrame(this, m_firstPlace.GetPosition());
+            return;
+        }
+    }
     Place(m_autoResize);
 }
 
@@ -169,9 +201,10 @@ void DetailDlg::Place(bool setSize)
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
     in.displayWidth = display.x;
     in.displayHeight = display.y;
-    if (const SearchDlg* search = wxGetApp().Search)
+    if (SearchDlg* search = wxGetApp().Search)
     {
-        const wxSize searchSize = search->GetSize();
+        // Its outer size, a window manager's frame included.
+        const wxSize searchSize = search->GetFrameRect().GetSize();
         in.searchWidth = searchSize.x;
         in.searchHeight = searchSize.y;
     }
@@ -194,7 +227,15 @@ void DetailDlg::Place(bool setSize)
     if (setSize)
         SetSize(wxSize(r.width, r.height));
     SetMinSize(wxSize(DetailPlacement::MinWidth, DetailPlacement::MinHeight));
+    // The first place is forced (it may be (0,0), where a window never shown
+    // believes it is); later the window stays where it is.
     Move(r.x, r.y);
+    if (!m_placed)
+    {
+        VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
+        m_firstPlace = wxRect(r.x, r.y, r.width, r.height);
+        m_firstFrameWidth = GetSize().x - GetClientSize().x;
+    }
 }
 
 wxSize DetailDlg::ComputeSize()

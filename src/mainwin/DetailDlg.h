@@ -1,4 +1,5 @@
 #pragma once
+#include "app/VorliskApp.h"
 #include <wx/dialog.h>
 #include <wx/grid.h>
 
@@ -37,6 +38,10 @@ public:
 
     int GetCurrentRecord() const { return m_currentRecord; }
     bool IsPlaced() const { return m_placed; }
+    // The outer frame, a window manager's included; when hidden, as it was
+    // last shown.
+    wxRect GetFrameRect() { return m_shownFrame.Get(this); }
+    bool Show(bool show = true) override;
     wxGrid* GetGrid() const { return m_grid; }
 
     // Reads the rows from this store instead of the main window's record list.
@@ -49,6 +54,7 @@ protected:
 private:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnShow(wxShowEvent& event);
     void OnGridCellLeftClick(wxGridEvent& event);
     void OnGridRightClick(wxGridEvent& event);
     void OnGridLabelLeftClick(wxGridEvent& event);
@@ -74,6 +80,9 @@ private:
     };
 
     bool m_placed = false;
+    ShownFrame m_shownFrame;
+    wxRect m_firstPlace;       // what the first placement gave, outer
+    int m_firstFrameWidth = 0; // the frame's width then, as far as it was known
     int m_currentRecord = -1;
     wxGrid* m_grid = nullptr;
     wxPanel* m_leftFiller = nullptr;

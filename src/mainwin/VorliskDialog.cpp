@@ -121,6 +121,9 @@ VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
     Bind(wxEVT_BUTTON, &VorliskDialog::OnQuit, this, ID_QUIT);
     m_recordManager->Bind(wxEVT_ENTER_WINDOW, &VorliskDialog::OnRecordListEnter, this);
     Bind(wxEVT_INIT_DIALOG, &VorliskDialog::OnInitDialog, this);
+    m_readyTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &VorliskDialog::OnReadyTimer, this, m_readyTimer.GetId());
+    Bind(wxEVT_SHOW, &VorliskDialog::OnShow, this);
     ConnectPopupMenuAndClose();
 
     wxFont titleFont = m_applTitle->GetFont();
@@ -330,6 +333,7 @@ void VorliskDialog::Place()
         display.GetWidth(), display.GetHeight(), {pos.x, pos.y, size.GetWidth(), size.GetHeight()},
         settings.MainWindow_Left, settings.MainWindow_Top, settings.MainWindow_Width, settings.MainWindow_Height);
     SetSize(r.x, r.y, r.w, r.h);
+    VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
 }
 
 void VorliskDialog::LoadIcon()
@@ -392,10 +396,34 @@ void VorliskDialog::OnInitDialog(wxInitDialogEvent&)
     app.Detail = new DetailDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     // A missing database file loads nothing and says nothing.
     m_recordManager->LoadFile(m_databaseFilename);
-    // The list reacts to selections only once the load has begun.
-    app.GetDesktop()->Sleep(200);
+    // The list reacts to selections only once the load has begun; the
+    // window goes on painting and answering during the pause.
+    m_readyTimer.StartOnce(200);
+}
+
+void VorliskDialog::OnReadyTimer(wxTimerEvent&)
+{
     m_recordManager->SetReady();
     ShowLogo();
+}
+
+void VorliskDialog::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    // Under a window manager the first real show comes once the manager has
+    // told the frame's size, after the placement: the place is asked again,
+    // or the manager puts the window where it likes.
+    if (!m_framed)
+    {
+        m_framed = true;
+        VorliskApp::MoveFrame(this, GetPosition());
+    }
+    // The modal grab is taken at this show, which under a window manager
+    // comes after the modal loop has begun.
+    if (VorliskApp::IsShownModally(this))
+        VorliskApp::ReleaseModalGrab(this);
 }
 
 void VorliskDialog::OnSize(wxSizeEvent& event)
@@ -405,8 +433,12 @@ void VorliskDialog::OnSize(wxSizeEvent& event)
     if (!m_searchPanel)
         return;
     const InitialFile& settings = *wxGetApp().Settings;
-    const int freeWidth =
-        MainWindowPlacement::LogoFreeWidth(GetClientSize().GetWidth(), m_searchPanel->GetSize().GetWidth());
+    // The width the panel needs, not the width the sizer gave it: a narrow
+    // window squeezes the panel first, and its shrunk width would leave the
+    // logo room the button column needs.
+    const int panelWidth = std::max(m_searchPanel->GetMinSize().GetWidth(),
+                                    m_searchPanelSizer->GetMinSize().GetWidth());
+    const int freeWidth = MainWindowPlacement::LogoFreeWidth(GetClientSize().GetWidth(), panelWidth);
     wxImage image;
     MainWindowPlacement::LogoSize fit{false, 0, 0};
     if (MainWindowPlacement::HasRoomForLogo(freeWidth))
@@ -690,7 +722,7 @@ void VorliskDialog::StorePositions()
 {
     VorliskApp& app = wxGetApp();
     InitialFile& settings = *app.Settings;
-    const wxRect main = GetRect();
+    const wxRect main = VorliskApp::FrameRect(this);
     settings.MainWindow_Left = main.x;
     settings.MainWindow_Top = main.y;
     settings.MainWindow_Width = main.width;
@@ -699,7 +731,7 @@ void VorliskDialog::StorePositions()
     // heights follow from their contents.
     if (app.Search && app.Search->IsPlaced())
     {
-        const wxRect r = app.Search->GetRect();
+        const wxRect r = app.Search->GetFrameRect();
         settings.Search_Left = r.x;
         settings.Search_Top = r.y;
         settings.Search_Width = r.width;
@@ -708,7 +740,7 @@ void VorliskDialog::StorePositions()
     {
         if (app.Detail->IsPlaced())
         {
-            const wxRect r = app.Detail->GetRect();
+            const wxRect r = app.Detail->GetFrameRect();
             settings.Detail_Left = r.x;
             settings.Detail_Top = r.y;
             settings.Detail_Width = r.width;

@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 
 class RecordManager;
 class wxBoxSizer;
@@ -95,6 +96,8 @@ private:
     void ShowLogo();
 
     void OnInitDialog(wxInitDialogEvent& event);
+    void OnReadyTimer(wxTimerEvent& event);
+    void OnShow(wxShowEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnCancelSearch(wxCommandEvent& event);
@@ -168,6 +171,10 @@ private:
     wxBoxSizer* m_lowerBand = nullptr;
 
     wxMenu m_popupMenu;
+    // The pause between the load request and the ready list; the window
+    // paints and answers meanwhile.
+    wxTimer m_readyTimer;
+    bool m_framed = false; // shown once: the window manager's frame is known
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -184,6 +184,7 @@ SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     SetMinSize(wxSize(460, 240));
     SetSize(wxSize(560, dialogHeight + m_logo->GetSize().GetHeight() - logoHeight));
 
+    m_firstClientHeight = GetClientSize().GetHeight();
     m_placed = false;
     m_listsFilled = false;
 }
@@ -359,6 +360,7 @@ void SearchDlg::BuildLevelRow(wxBoxSizer* top)
 void SearchDlg::BindEvents()
 {
     Bind(wxEVT_INIT_DIALOG, &SearchDlg::OnInitDialog, this);
+    Bind(wxEVT_SHOW, &SearchDlg::OnShow, this);
     Bind(wxEVT_ENTER_WINDOW, &SearchDlg::OnMouseEnter, this);
     m_panel2->Bind(wxEVT_ENTER_WINDOW, &SearchDlg::OnMouseEnter, this);
     // Mouse presses do not travel to the parent, so each part of the title
@@ -401,6 +403,14 @@ void SearchDlg::SetUpLogo()
 void SearchDlg::OnSize(wxSizeEvent& event)
 {
     event.Skip();
+    if (m_refitPending && GetClientSize().GetWidth() > 1)
+    {
+        // The frame is known: the outer size is the first one's width and
+        // the rows' height with the frame's, placed by the same rules.
+        m_refitPending = false;
+        const int frameHeight = GetSize().GetHeight() - GetClientSize().GetHeight();
+        PlaceFirst(wxSize(m_firstWidth, m_firstClientHeight + frameHeight));
+    }
     Layout();
     m_logo->Refresh(true);
 }
@@ -409,20 +419,49 @@ void SearchDlg::OnInitDialog(wxInitDialogEvent&)
 {
     if (!m_placed)
     {
-        const InitialFile& settings = *wxGetApp().Settings;
-        const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
-        const wxSize own = GetSize();
-        const SearchPlacement::Rect r = SearchPlacement::Place(
-            display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetSize().GetWidth(), own.GetWidth(),
-            own.GetHeight(), GetMinSize().GetWidth(), settings.Search_Left, settings.Search_Top,
-            settings.Search_Width);
-        Move(r.x, r.y);
-        SetSize(wxSize(r.width, r.height));
+        PlaceFirst(GetSize());
         m_placed = true;
     }
     UpdateLevelPanels();
     if (!m_listsFilled)
         FillTargetLists();
+}
+
+void SearchDlg::PlaceFirst(const wxSize& own)
+{
+    const InitialFile& settings = *wxGetApp().Settings;
+    const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
+    const SearchPlacement::Rect r = SearchPlacement::Place(
+        display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetSize().GetWidth(), own.GetWidth(),
+        own.GetHeight(), GetMinSize().GetWidth(), settings.Search_Left, settings.Search_Top, settings.Search_Width);
+    Move(r.x, r.y);
+    SetSize(wxSize(r.width, r.height));
+    VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
+    m_firstWidth = r.width;
+}
+
+bool SearchDlg::Show(bool show)
+{
+    m_shownFrame.Asked(this, show);
+    return wxDialog::Show(show);
+}
+
+void SearchDlg::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    const bool first = m_shownFrame.Shown(this, event.IsShown());
+    if (!first)
+        return;
+    // Under a window manager the window is really shown only once the
+    // manager has told its frame, after the first placement: the frame took
+    // its height from the rows, so the window grows by it, and the place is
+    // computed again for the outer size now known.
+    if (!m_placed)
+        return;
+    VorliskApp::MoveFrame(this, GetPosition());
+    // The toolkit settles the frame's sizes after this event: the next size
+    // event that knows them finishes the first size.
+    m_refitPending = true;
 }
 
 void SearchDlg::FillTargetLists()

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/VorliskApp.h"
 #include <wx/dialog.h>
 
 class wxBoxSizer;
@@ -31,6 +32,10 @@ public:
 
     // Whether the first show has placed the dialog (its position is then worth storing).
     bool IsPlaced() const { return m_placed; }
+    // The outer frame, a window manager's included; when hidden, as it was
+    // last shown.
+    wxRect GetFrameRect() { return m_shownFrame.Get(this); }
+    bool Show(bool show = true) override;
 
     // Enables rows 2 to 6 and the AND/OR choices along the chain; with reset,
     // the switched-off rows also get their default choices.
@@ -114,6 +119,9 @@ private:
 
     void OnSize(wxSizeEvent& event);
     void OnInitDialog(wxInitDialogEvent& event);
+    void OnShow(wxShowEvent& event);
+    // The first placement for an outer size.
+    void PlaceFirst(const wxSize& own);
     void OnAndOrSelected(wxCommandEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnBack(wxCommandEvent& event);
@@ -129,6 +137,10 @@ private:
     void ShowPopupMenu(wxWindow* window);
 
     bool m_placed = false;
+    ShownFrame m_shownFrame;
+    int m_firstClientHeight = 0; // the inside of the first size: every row shows
+    bool m_refitPending = false;  // the frame came after the first placement
+    int m_firstWidth = 0;         // the width the first placement gave
 
     wxBoxSizer* m_titleSizer = nullptr;
     wxPanel* m_panel1 = nullptr;

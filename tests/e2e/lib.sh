@@ -6,13 +6,21 @@
 # The sourcing script sets program (the binary), out (the screenshot folder)
 # and work (a temporary folder that cleanup removes), and installs cleanup
 # and fail as its traps.
+#
+# E2E_SCREEN (default 1280x1024) sets the screen's size; E2E_WM=openbox runs
+# openbox on it, which frames, places and maps the windows as on a desktop.
 
+screen=${E2E_SCREEN:-1280x1024}
+screen_w=${screen%x*}
+screen_h=${screen#*x}
 xvfb_pid=""
+wm_pid=""
 program_pid=""
 program_log=""
 
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -42,13 +50,25 @@ wait_for() {
     done
 }
 
+# The window's outer frame: the ancestor that is a child of the root window,
+# the window itself when no window manager framed it.
+frame_of() {
+    local w=$1 parent root
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    while parent=$(xwininfo -children -id "$w" 2>/dev/null | awk '/Parent window id:/ {print $4}') &&
+        [ -n "$parent" ] && [ "$((parent))" -ne "$((root))" ]; do
+        w=$parent
+    done
+    echo "$w"
+}
+
 # The program's mapped top-level windows, popups (tool tips, menus) left out,
-# one per line: id x y width height name.
+# one per line: id x y width height name, the geometry the outer frame's.
 windows() {
     local w geometry
     for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
         xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: no' || continue
-        geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+        geometry=$(xdotool getwindowgeometry --shell "$(frame_of "$w")" 2>/dev/null) || continue
         eval "$geometry"
         echo "$w $X $Y $WIDTH $HEIGHT $(xdotool getwindowname "$w" 2>/dev/null)"
     done
@@ -70,6 +90,25 @@ await_window() {
     wait_for 15 "a window named /$1/" find_window "$@"
 }
 
+# Waits for a window named by the pattern to stand at "x y width height",
+# its outer frame (a glob: "*" for a value not checked): a window manager
+# frames, places and sizes it in steps.
+at_place() {
+    # shellcheck disable=SC2053
+    find_window "$1" && [[ "$win_x $win_y $win_w $win_h" == $2 ]]
+}
+
+# Fails with what was found when it never gets there.
+await_place() {
+    local pattern=$1 expected=$2 what=$3 deadline=$((SECONDS + 5))
+    await_window "$pattern"
+    until at_place "$pattern" "$expected"; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$what at $win_x,$win_y size ${win_w}x$win_h, not $expected"
+        sleep 0.1
+    done
+}
+
 window_gone() {
     ! windows | awk '{print $1}' | grep -qx "$1"
 }
@@ -87,7 +126,14 @@ program_ended() {
 # window (entering the record list or the search dialog moves the focus).
 click() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click 1
-    xdotool mousemove --sync 1279 1023
+    xdotool mousemove --sync $((screen_w - 1)) $((screen_h - 1))
+}
+
+# The width inside a window's frame; clicks are given from its top-left.
+client_width() {
+    local WIDTH
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep '^WIDTH=')"
+    echo "$WIDTH"
 }
 
 focus() {
@@ -116,12 +162,25 @@ settle() {
 # Own display: -displayfd picks a free number, so parallel runs never share one.
 start_xvfb() {
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     wait_for 10 "the X server" test -s "$work/display"
     export DISPLAY=":$(head -n1 "$work/display")"
-    xdotool mousemove 1279 1023
+    xdotool mousemove $((screen_w - 1)) $((screen_h - 1))
+    [ "${E2E_WM:-}" = openbox ] && start_openbox
+    return 0
+}
+
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# openbox with its default configuration, kept out of the caller's home.
+start_openbox() {
+    XDG_CONFIG_HOME="$work/wm-config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wait_for 10 "the window manager" wm_running
 }
 
 # Starts the program in a folder, where it finds Vorlisk.ini. The toolkit's
@@ -152,7 +211,7 @@ check_log() {
 # default, Yes. The program ends with status 255.
 close_with_yes() {
     local main=$1 shot_name=${2:-close-confirmation}
-    click "$main" 848 109
+    click "$main" $(($(client_width "$main") - 52)) 109
     await_window '^終了確認$'
     focus "$win"
     settle

@@ -235,8 +235,7 @@ TEST_F(DetailDlgTest, AutomaticWindowHeightFollowsTheRows)
     EXPECT_GT(dlg->GetSize().y, shortSize.y);
     EXPECT_EQ(dlg->GetSize().y, dlg->ComputeSize().y);
     EXPECT_EQ(dlg->GetSize().x, shortSize.x);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     // Every row and the whole value column are in view.
     ExpectGridInsideWindow();
     int rows = 0;
@@ -277,8 +276,7 @@ TEST_F(DetailDlgTest, FieldNamesWiderThanTheWindowLeaveTheValuesTheNarrowestColu
     settings.FieldLabelWidth = 400;
     Make().SetupFields();
     dlg->SetRecord(1);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     dlg->SetSize(300, 300);
     PumpEvents();
     EXPECT_EQ(Grid().GetColSize(0), Grid().GetColMinimalAcceptableWidth());
@@ -299,36 +297,35 @@ TEST_F(DetailDlgTest, FirstShowingPlacesTheWindowOnceAndLaterShowingsKeepIt)
     settings.Detail_Top = 50;
     settings.Detail_Width = 500;
     Make().SetupFields();
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     EXPECT_TRUE(dlg->IsPlaced());
     EXPECT_EQ(dlg->GetPosition(), wxPoint(100, 50));
     EXPECT_EQ(dlg->GetSize().x, 500);
 
     dlg->Move(300, 200);
+    PumpUntil([] { return false; }, 50);
     settings.Detail_Left = 10;
     dlg->Show(false);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     EXPECT_EQ(dlg->GetPosition(), wxPoint(300, 200));
 }
 
 TEST_F(DetailDlgTest, FirstShowingWithoutStoredValuesOrSearchDialog)
 {
-    seams.desktop->displaySize = wxSize(1500, 1000);
+    // The real display: a window manager keeps windows on it.
+    const wxSize display = wxGetDisplaySize();
+    seams.desktop->displaySize = display;
     Make().SetupFields();
-    dlg->Show();
-    PumpEvents();
-    EXPECT_EQ(dlg->GetSize().x, 500);
-    EXPECT_EQ(dlg->GetPosition(), wxPoint(1000, 0));
+    ShowAndWait(dlg);
+    EXPECT_EQ(dlg->GetSize().x, display.x / 3) << "a third of the display";
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(display.x - display.x / 3, 0)) << "at its right edge";
     EXPECT_EQ(dlg->GetMinSize(), wxSize(200, 60));
 }
 
 TEST_F(DetailDlgTest, DraggingMovesTheWindowByTheMouseOffset)
 {
     Make().SetupFields();
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     struct Source
     {
         const char* name;
@@ -371,8 +368,7 @@ TEST_F(DetailDlgTest, CloseButtonHidesAndKeepsTheRecord)
 {
     Make().SetupFields();
     dlg->SetRecord(2);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     wxCommandEvent click(wxEVT_BUTTON, DetailDlg::ID_CLOSEBUTTON);
     click.SetEventObject(Child(DetailDlg::ID_CLOSEBUTTON));
     Child(DetailDlg::ID_CLOSEBUTTON)->GetEventHandler()->ProcessEvent(click);
@@ -398,8 +394,7 @@ TEST_F(DetailDlgTest, LeftClickOnAValueOpensItsEditorWithNoSelection)
 {
     Make().SetupFields();
     dlg->SetRecord(1);
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     Grid().SelectBlock(0, 0, 2, 0);
     SendGrid(wxEVT_GRID_CELL_LEFT_CLICK, 2, 0);
     EXPECT_EQ(Grid().GetGridCursorRow(), 2);
@@ -411,8 +406,7 @@ TEST_F(DetailDlgTest, LeftClickOnAValueOpensItsEditorWithNoSelection)
 TEST_F(DetailDlgTest, MouseEnteringTheMarginFocusesTheGrid)
 {
     Make().SetupFields();
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     Child(DetailDlg::ID_CLOSEBUTTON)->SetFocus();
     SendMouse(dlg, wxEVT_ENTER_WINDOW);
     PumpEvents();
@@ -421,6 +415,7 @@ TEST_F(DetailDlgTest, MouseEnteringTheMarginFocusesTheGrid)
 
 TEST_F(DetailDlgTest, ReadsTheMainWindowsRecordsAndTheSearchDialogsSize)
 {
+    seams.desktop->displaySize = wxGetDisplaySize();
     VorliskDialog* main = new VorliskDialog(nullptr, wxID_ANY);
     RecordStore& records = main->GetRecordManager()->GetStore();
     records.SetFieldCount(2);
@@ -441,10 +436,11 @@ TEST_F(DetailDlgTest, ReadsTheMainWindowsRecordsAndTheSearchDialogsSize)
     EXPECT_EQ(Grid().GetRowLabelValue(1), wxS("月号"));
     EXPECT_EQ(Grid().GetCellValue(0, 0), "2005");
 
-    dlg->Show();
-    PumpEvents();
+    ShowAndWait(dlg);
     EXPECT_EQ(search->GetSize(), wxSize(700, 300));
-    EXPECT_EQ(dlg->GetPosition(), wxPoint(1220, 300));
+    // Right edge on the display's right edge: the real display, which a
+    // window manager keeps the window on.
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(wxGetDisplaySize().x - 700, 300));
     EXPECT_EQ(dlg->GetSize().x, 700);
 
     dlg->Destroy();

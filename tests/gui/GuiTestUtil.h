@@ -162,3 +162,21 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
     }
     return true;
 }
+
+// Shows a top-level window and waits until it is really on screen: under a
+// window manager that is only once the manager has framed it, in its own time.
+inline void ShowAndWait(wxWindow* window, int timeoutMs = 3000)
+{
+    bool shown = false;
+    auto onShow = [&](wxShowEvent& event) {
+        event.Skip();
+        shown = shown || event.IsShown();
+    };
+    window->Bind(wxEVT_SHOW, onShow);
+    window->Show();
+    PumpUntil([&] { return shown; }, timeoutMs);
+    window->Unbind(wxEVT_SHOW, onShow);
+    // The manager's answers to the placement follow the show.
+    PumpUntil([] { return false; }, 50);
+}
+

@@ -57,11 +57,12 @@ protected:
     }
 
     // Builds the window and shows it, which runs its first initialisation,
-    // and waits for the load's end.
+    // and waits for the load's end and the list to become ready.
     RecordManager* Start()
     {
         Make()->Show();
         WaitIdle();
+        EXPECT_TRUE(PumpUntil([&] { return Records()->IsReady(); }, 3000));
         return Records();
     }
 

@@ -322,8 +322,8 @@ TEST_F(CloseConfirmation, EveryWayOfClosingAsksAndNoKeepsEverything)
     dir.WriteText("Vorlisk.pos", previous);
     Start();
     VorliskApp& app = wxGetApp();
-    app.Search->Show();
-    app.Detail->Show();
+    ShowAndWait(app.Search);
+    ShowAndWait(app.Detail);
     PumpEvents();
     struct
     {
@@ -385,21 +385,23 @@ TEST_F(CloseConfirmation, YesStoresWhatWasPlacedAndWritesThePositionFile)
         dialog->Move(40, 50);
         if (c.searchShown)
         {
-            app.Search->Show();
+            ShowAndWait(app.Search);
             PumpEvents();
             app.Search->Move(100, 120);
             Choose(VorliskDialog::ID_MENU_CLOSESEARCH);
         }
         if (c.detailShown)
         {
-            app.Detail->Show();
+            ShowAndWait(app.Detail);
             PumpEvents();
             app.Detail->Move(300, 310);
         }
         app.Detail->SetAutoRowSize(true);
         app.Detail->SetAutoResize(false);
         PumpEvents();
-        const wxRect main = dialog->GetRect(), search = app.Search->GetRect(), detail = app.Detail->GetRect();
+        // The outer frames, a window manager's included.
+        const wxRect main = VorliskApp::FrameRect(dialog), search = app.Search->GetFrameRect(),
+                     detail = app.Detail->GetFrameRect();
 
         seams.prompter->yesNoAnswer = true;
         seams.desktop->sleeps.clear();
@@ -456,8 +458,8 @@ TEST_F(CloseConfirmation, YesWithoutRecordsWritesNothingButStillCloses)
             dir.WriteText("db.csv", c.database);
         Start();
         ASSERT_EQ(Records()->GetRecordCount(), 0);
-        app.Search->Show();
-        app.Detail->Show();
+        ShowAndWait(app.Search);
+        ShowAndWait(app.Detail);
         PumpEvents();
         seams.prompter->yesNoAnswer = true;
         ClickQuit(dialog);

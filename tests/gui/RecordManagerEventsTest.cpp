@@ -164,8 +164,7 @@ TEST_F(RecordListEvents, JobsLoadTheDetailWindowWithoutShowingIt)
 TEST_F(RecordListEvents, ClicksFollowTheSwitchesAndDoubleClicksForceShowAndOpen)
 {
     manager->SetReady();
-    detail->Show(); // as from the popup menu
-    PumpEvents();
+    ShowAndWait(detail); // as from the popup menu
     Send(wxEVT_GRID_CELL_LEFT_CLICK, 5);
     EXPECT_EQ(detail->GetCurrentRecord(), 6);
     EXPECT_FALSE(detail->IsShown()) << "both switches off: a click hides the window";
@@ -258,6 +257,8 @@ TEST_F(RecordListSwitches, ClicksShowTheWindowAndOpenThePageAsTheCheckBoxesSay)
 
     Click(2);
     EXPECT_TRUE(detail->IsShown());
+    // A window manager shows it in its own time.
+    EXPECT_TRUE(PumpUntil([&] { return VorliskApp::IsMapped(detail); }, 3000));
     EXPECT_EQ(detail->GetCurrentRecord(), 3);
     EXPECT_EQ(PagesOpened(), 1u);
     Click(2);

@@ -72,7 +72,7 @@ protected:
     // event cannot mark a dialog hidden afterwards as shown again.
     static void ShowSettled(SearchDlg* dlg)
     {
-        dlg->Show();
+        ShowAndWait(dlg);
         const wxLongLong end = wxGetLocalTimeMillis() + 150;
         while (wxGetLocalTimeMillis() < end)
         {
@@ -340,6 +340,8 @@ TEST_F(SearchDlgTest, RowsFollowTheAndOrChain)
 
 TEST_F(SearchDlgTest, TakesClicksWhileTheMainWindowRunsModal)
 {
+    // The dialog must land on the real display to be clicked.
+    seams.desktop->displaySize = wxGetDisplaySize();
     main = new VorliskDialog(nullptr, wxID_ANY);
     bool shown = false, hiddenByClick = false;
     main->CallAfter([&] {

@@ -187,6 +187,38 @@ TEST_F(MainWindowTest, LogoIsSqueezedIntoTheFreeWidthOnly)
     }
 }
 
+// The free width comes from what the search panel needs, not from the width a
+// narrow window squeezed it to: after narrowing and widening, the button
+// column is in the window whenever it fits beside the squeezed logo.
+TEST_F(MainWindowTest, ButtonColumnStaysInTheWindowAfterNarrowingAndWidening)
+{
+    WriteImage(dir / "logo.png", 600, 40);
+    Make()->Show();
+    PumpEvents();
+    wxPanel* panel = Find<wxPanel>("ID_SEARCHPANEL");
+    const int needed = panel->GetBestSize().GetWidth();
+    for (int width : {needed + 40, 420, needed + 40, needed + 300, 420, needed + 700})
+    {
+        SCOPED_TRACE(width);
+        dialog->SetClientSize(width, 500);
+        wxSizeEvent size(dialog->GetSize(), dialog->GetId());
+        size.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(size);
+        dialog->Layout();
+        const wxRect quit = Find<wxWindow>("ID_QUIT")->GetRect(); // inside the panel
+        if (width >= needed + 31)
+        {
+            EXPECT_LE(panel->GetRect().GetRight(), width - 1) << "the button column is cut off";
+            EXPECT_LE(quit.GetRight(), panel->GetSize().GetWidth() - 1);
+            EXPECT_EQ(panel->GetSize().GetWidth(), needed);
+        }
+        else
+        {
+            EXPECT_FALSE(Find<wxStaticBitmap>("ID_LOGO")->GetBitmap().IsOk()) << "no room for the logo";
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ALogoFileWithoutAnImageIsReportedOnce)
 {
     struct CountingLog : wxLog
@@ -233,6 +265,26 @@ TEST_F(MainWindowTest, FirstInitialisationCreatesTheHiddenWindowsAndLoads)
     EXPECT_EQ(Find<wxTextCtrl>("ID_TEXTCTRL1")->GetValue(), "30");
     EXPECT_EQ(Find<wxTextCtrl>("ID_NUMSERCHED")->GetValue(), "30");
     EXPECT_TRUE(seams.prompter->messages.empty());
+}
+
+// The list becomes ready a pause after the load request, and the window
+// answers events during the pause instead of sleeping through it.
+TEST_F(MainWindowTest, StartUpPauseKeepsTheWindowAnswering)
+{
+    WriteDatabase(30);
+    const wxLongLong requested = wxGetLocalTimeMillis();
+    Make()->Show(); // the first initialisation requests the load
+    EXPECT_FALSE(Records()->IsReady());
+    bool answered = false, readyWhenAnswered = true;
+    dialog->CallAfter([&] {
+        answered = true;
+        readyWhenAnswered = Records()->IsReady();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return answered; }, 3000));
+    EXPECT_FALSE(readyWhenAnswered) << "an event handled during the pause";
+    ASSERT_TRUE(PumpUntil([&] { return Records()->IsReady(); }, 3000));
+    EXPECT_GE(wxGetLocalTimeMillis() - requested, 190) << "ready only after the pause";
+    EXPECT_TRUE(seams.desktop->sleeps.empty()) << "no sleep on the window thread";
 }
 
 TEST_F(MainWindowTest, QuickSearchNeedsEveryKeyAndKeepsAHistory)
