@@ -77,6 +77,23 @@ bool LoadImage(const wxString& name, wxImage& image)
         return false;
     return image.LoadFile(name, wxBITMAP_TYPE_ANY) && image.IsOk();
 }
+// A box laid out at no less than its least length: too small a window cuts its
+// far end off at the edge instead of squeezing the controls there below the
+// size the toolkit can draw them at.
+class UnsqueezedBox : public wxBoxSizer
+{
+public:
+    explicit UnsqueezedBox(int orient) : wxBoxSizer(orient) {}
+
+    void RepositionChildren(const wxSize& minSize) override
+    {
+        if (GetOrientation() == wxHORIZONTAL)
+            m_size.x = std::max(m_size.x, minSize.x);
+        else
+            m_size.y = std::max(m_size.y, minSize.y);
+        wxBoxSizer::RepositionChildren(minSize);
+    }
+};
 } // namespace
 
 VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
@@ -173,8 +190,8 @@ VorliskDialog::~VorliskDialog()
 
 void VorliskDialog::CreateControls()
 {
-    m_outerSizer = new wxBoxSizer(wxVERTICAL);
-    m_topBand = new wxBoxSizer(wxHORIZONTAL);
+    m_outerSizer = new UnsqueezedBox(wxVERTICAL);
+    m_topBand = new UnsqueezedBox(wxHORIZONTAL);
 
     m_panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
     m_topBand->Add(m_panel1, 1, wxEXPAND, 0);
