@@ -13,6 +13,7 @@
 #include "search/FindStrings.h"
 #include "searchdlg/SearchPlacement.h"
 
+#include <algorithm>
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -406,10 +407,13 @@ void SearchDlg::OnSize(wxSizeEvent& event)
     if (m_refitPending && GetClientSize().GetWidth() > 1)
     {
         // The frame is known: the outer size is the first one's width and
-        // the rows' height with the frame's, placed by the same rules.
+        // the rows' height with the frame's, placed by the same rules; never
+        // narrower than the rows need, widened as they may be for a long name.
         m_refitPending = false;
+        const int frameWidth = GetSize().GetWidth() - GetClientSize().GetWidth();
         const int frameHeight = GetSize().GetHeight() - GetClientSize().GetHeight();
-        PlaceFirst(wxSize(m_firstWidth, m_firstClientHeight + frameHeight));
+        const int rowsWidth = GetSizer()->GetMinSize().GetWidth() + frameWidth;
+        PlaceFirst(wxSize(std::max(m_firstWidth, rowsWidth), m_firstClientHeight + frameHeight), rowsWidth);
     }
     Layout();
     m_logo->Refresh(true);
@@ -427,13 +431,13 @@ void SearchDlg::OnInitDialog(wxInitDialogEvent&)
         FillTargetLists();
 }
 
-void SearchDlg::PlaceFirst(const wxSize& own)
+void SearchDlg::PlaceFirst(const wxSize& own, int leastWidth)
 {
     const InitialFile& settings = *wxGetApp().Settings;
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
     const SearchPlacement::Rect r = SearchPlacement::Place(
         display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetSize().GetWidth(), own.GetWidth(),
-        own.GetHeight(), GetMinSize().GetWidth(), settings.Search_Left, settings.Search_Top, settings.Search_Width);
+        own.GetHeight(), std::max(GetMinSize().GetWidth(), leastWidth), settings.Search_Left, settings.Search_Top, settings.Search_Width);
     Move(r.x, r.y);
     SetSize(wxSize(r.width, r.height));
     VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));

@@ -121,7 +121,7 @@ private:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnShow(wxShowEvent& event);
     // The first placement for an outer size.
-    void PlaceFirst(const wxSize& own);
+    void PlaceFirst(const wxSize& own, int leastWidth = 0);
     void OnAndOrSelected(wxCommandEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnBack(wxCommandEvent& event);
