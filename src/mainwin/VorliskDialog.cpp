@@ -194,11 +194,14 @@ void VorliskDialog::CreateControls()
     m_topBand = new UnsqueezedBox(wxHORIZONTAL);
 
     m_panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
+    // The fillers give way first: an empty panel would count its present width.
+    m_panel1->SetMinSize(wxSize(0, -1));
     m_topBand->Add(m_panel1, 1, wxEXPAND, 0);
     m_logo = new wxStaticBitmap(this, ID_LOGO, wxNullBitmap, wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER,
                                 "ID_LOGO");
     m_topBand->Add(m_logo, 0, wxALL | wxALIGN_CENTER, 5);
     m_panel2 = new wxPanel(this, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL2");
+    m_panel2->SetMinSize(wxSize(0, -1));
     m_topBand->Add(m_panel2, 1, wxEXPAND, 0);
 
     m_searchPanel = new wxPanel(this, ID_SEARCHPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,

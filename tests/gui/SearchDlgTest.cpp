@@ -261,11 +261,13 @@ TEST_F(SearchDlgTest, FirstShowPlacesOnceAndResetsRows)
     seams.desktop->displaySize = wxSize(1024, 768);
     settings.Search_Width = 600;
     SearchDlg* dlg = Make();
-    const int height = dlg->GetSize().GetHeight();
+    const int inside = dlg->GetClientSize().GetHeight();
     ShowSettled(dlg);
     EXPECT_TRUE(dlg->IsPlaced());
     EXPECT_EQ(dlg->GetPosition(), wxPoint(1024 - 600, 0)) << "700 + 600 is off the display";
-    EXPECT_EQ(dlg->GetSize(), wxSize(600, height));
+    // A window manager's title bar comes on top of the rows' height.
+    EXPECT_EQ(dlg->GetSize().GetWidth(), 600);
+    EXPECT_EQ(dlg->GetClientSize().GetHeight(), inside);
 
     for (int r = 0; r < 6; ++r)
     {
