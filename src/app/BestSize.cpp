@@ -9,16 +9,21 @@ namespace
 {
 bool IsTextBox(const wxWindow* w)
 {
-    if (const wxTextCtrl* text = wxDynamicCast(w, wxTextCtrl))
-        return !text->IsMultiLine();
-    return wxDynamicCast(w, wxComboBox) != nullptr;
+    // The toolkit's own class info, not C++ casts: on GTK a combo box is a
+    // choice in C++ but not in the toolkit's class tree.
+    if (w->IsKindOf(wxCLASSINFO(wxTextCtrl)))
+        return !static_cast<const wxTextCtrl*>(w)->IsMultiLine();
+    return w->IsKindOf(wxCLASSINFO(wxComboBox));
 }
 
 bool ShowsFixedContent(const wxWindow* w)
 {
-    return wxDynamicCast(w, wxButton) || wxDynamicCast(w, wxCheckBox) || wxDynamicCast(w, wxChoice) ||
-           wxDynamicCast(w, wxSpinCtrl) || wxDynamicCast(w, wxStaticText) || wxDynamicCast(w, wxRadioBox) ||
-           wxDynamicCast(w, wxRadioButton);
+    for (const wxClassInfo* kind : {wxCLASSINFO(wxButton), wxCLASSINFO(wxCheckBox), wxCLASSINFO(wxChoice),
+                                    wxCLASSINFO(wxSpinCtrl), wxCLASSINFO(wxStaticText), wxCLASSINFO(wxRadioBox),
+                                    wxCLASSINFO(wxRadioButton)})
+        if (w->IsKindOf(kind))
+            return true;
+    return false;
 }
 
 // Before the window is first shown the toolkit measures a label without the
@@ -39,11 +44,11 @@ void HoldBestSize(wxWindow* control)
     const wxSize given = control->GetMinSize();
     // A button given a width fits its label rather than the toolkit's wide
     // default width, which would push its neighbours away.
-    if (given.x > 0 && wxDynamicCast(control, wxButton))
+    if (given.x > 0 && control->IsKindOf(wxCLASSINFO(wxButton)))
         control->SetWindowStyleFlag(control->GetWindowStyleFlag() | wxBU_EXACTFIT);
     control->InvalidateBestSize();
     wxSize best = control->GetBestSize();
-    if (wxDynamicCast(control, wxStaticText))
+    if (control->IsKindOf(wxCLASSINFO(wxStaticText)))
         best.IncTo(LabelExtent(control));
     const wxSize need(widthToo ? std::max(given.x, best.x) : given.x, std::max(given.y, best.y));
     control->SetMinSize(need);

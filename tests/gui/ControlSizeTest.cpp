@@ -17,8 +17,11 @@ namespace
 {
 bool ShowsFixedContent(const wxWindow* w)
 {
-    return wxDynamicCast(w, wxButton) || wxDynamicCast(w, wxCheckBox) || wxDynamicCast(w, wxChoice) ||
-           wxDynamicCast(w, wxSpinCtrl) || wxDynamicCast(w, wxStaticText) || wxDynamicCast(w, wxRadioBox);
+    for (const wxClassInfo* kind : {wxCLASSINFO(wxButton), wxCLASSINFO(wxCheckBox), wxCLASSINFO(wxChoice),
+                                    wxCLASSINFO(wxSpinCtrl), wxCLASSINFO(wxStaticText), wxCLASSINFO(wxRadioBox)})
+        if (w->IsKindOf(kind))
+            return true;
+    return false;
 }
 
 // The shown controls below root that are smaller than their best size, one
