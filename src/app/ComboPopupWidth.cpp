@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include "app/GtkCall.h"
 
 namespace
 {
@@ -45,7 +45,7 @@ struct Gtk
     template <typename F>
     static void Find(F& f, const char* name)
     {
-        f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+        f = GtkCall<F>(name);
     }
 
     // The cell renderers of a combo box's list; empty when there are none.

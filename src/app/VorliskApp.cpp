@@ -8,7 +8,7 @@
 #include <wx/dialog.h>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include "app/GtkCall.h"
 #endif
 
 wxIMPLEMENT_APP_NO_MAIN(VorliskApp);
@@ -36,7 +36,7 @@ void VorliskApp::ReleaseModalGrab(wxWindow* dialog)
     // Looked up in the toolkit the process already runs on, so that the build
     // needs no GTK headers.
     using GrabRemove = void (*)(void*);
-    if (auto grabRemove = reinterpret_cast<GrabRemove>(dlsym(RTLD_DEFAULT, "gtk_grab_remove")))
+    if (auto grabRemove = GtkCall<GrabRemove>("gtk_grab_remove"))
         grabRemove(dialog->GetHandle());
 #else
     (void)dialog;
@@ -47,7 +47,7 @@ bool VorliskApp::IsShownModally(wxDialog* dialog)
 {
 #ifdef __WXGTK__
     using GetModal = int (*)(void*);
-    if (auto getModal = reinterpret_cast<GetModal>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal")))
+    if (auto getModal = GtkCall<GetModal>("gtk_window_get_modal"))
         return dialog->IsShown() && getModal(dialog->GetHandle()) != 0;
 #endif
     return dialog->IsShown() && dialog->IsModal();
@@ -59,7 +59,7 @@ void VorliskApp::MoveFrame(wxWindow* window, const wxPoint& pos)
     // The toolkit skips a move to where it believes the window is; asked
     // directly, it moves the frame (a window manager's included) there.
     using WindowMove = void (*)(void*, int, int);
-    if (auto windowMove = reinterpret_cast<WindowMove>(dlsym(RTLD_DEFAULT, "gtk_window_move")))
+    if (auto windowMove = GtkCall<WindowMove>("gtk_window_move"))
         windowMove(window->GetHandle(), pos.x, pos.y);
 #else
     window->Move(pos);
@@ -70,7 +70,7 @@ bool VorliskApp::IsMapped(wxWindow* window)
 {
 #ifdef __WXGTK__
     using GetMapped = int (*)(void*);
-    if (auto getMapped = reinterpret_cast<GetMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped")))
+    if (auto getMapped = GtkCall<GetMapped>("gtk_widget_get_mapped"))
         return getMapped(window->GetHandle()) != 0;
 #endif
     return window->IsShown();
@@ -86,8 +86,8 @@ wxRect VorliskApp::FrameRect(wxWindow* window)
     };
     using GetWindow = void* (*)(void*);
     using GetFrameExtents = void (*)(void*, Rectangle*);
-    auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    auto getFrame = reinterpret_cast<GetFrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    auto getWindow = GtkCall<GetWindow>("gtk_widget_get_window");
+    auto getFrame = GtkCall<GetFrameExtents>("gdk_window_get_frame_extents");
     if (getWindow && getFrame && IsMapped(window))
         if (void* gdkWindow = getWindow(window->GetHandle()))
         {
@@ -105,12 +105,8 @@ void ShownFrame::Asked(wxDialog* window, bool show)
     m_wantShown = show;
     if (show || !window->IsShown())
         return;
-    const wxRect r = VorliskApp::FrameRect(window);
     m_remembered = true;
-    m_x = r.x;
-    m_y = r.y;
-    m_width = r.width;
-    m_height = r.height;
+    m_frame = VorliskApp::FrameRect(window);
 }
 
 bool ShownFrame::Shown(wxDialog* window, bool shown)
@@ -131,7 +127,7 @@ wxRect ShownFrame::Get(wxWindow* window) const
 {
     if (window->IsShown() || !m_remembered)
         return VorliskApp::FrameRect(window);
-    return wxRect(m_x, m_y, m_width, m_height);
+    return m_frame;
 }
 
 void VorliskApp::OnEventLoopEnter(wxEventLoopBase*)

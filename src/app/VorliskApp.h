@@ -84,7 +84,7 @@ private:
     bool m_wantShown = false;
     bool m_framed = false;
     bool m_remembered = false;
-    int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+    wxRect m_frame;
 };
 
 wxDECLARE_APP(VorliskApp);
