@@ -25,6 +25,11 @@ DetailPlacement::Result DetailPlacement::Compute(const Input& in)
         r.width = w;
         r.x = x;
         r.y = in.storedTop != InitialFile::NotStored ? in.storedTop : in.searchHeight;
+        // A top stored on a taller display would leave less than the least
+        // height on this one (or none); it starts at the top, as a left edge
+        // off the display starts at the left.
+        if (r.y > sh - MinHeight)
+            r.y = 0;
     }
     else
     {

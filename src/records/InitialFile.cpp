@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/sstream.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -274,6 +275,8 @@ struct PositionKey
     bool InitialFile::*flag;
 };
 
+const int MaxPositionValue = 1000000;
+
 const PositionKey kPositionKeys[] = {
     {"MainWindow_Left", &InitialFile::MainWindow_Left, nullptr},
     {"MainWindow_Top", &InitialFile::MainWindow_Top, nullptr},
@@ -301,7 +304,13 @@ void InitialFile::ReadPositions()
     {
         const wxString key = wxString("/") + k.key;
         if (k.number)
-            ReadNumber(config.get(), key, this->*k.number);
+        {
+            // No display reaches this far; the placements add sizes to these
+            // values, which a hand-edited file must not carry past int.
+            int& value = this->*k.number;
+            ReadNumber(config.get(), key, value);
+            value = std::clamp(value, -MaxPositionValue, MaxPositionValue);
+        }
         else
             ReadSwitch(config.get(), key, this->*k.flag);
     }

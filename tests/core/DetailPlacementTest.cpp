@@ -40,6 +40,12 @@ const FirstPlacementCase firstCases[] = {
     {"768 display, top 379 still moves up", 1366, 768, 700, 379, 600, NS, NS, NS, 666, 240, 700, 528, true},
     {"exactly reaching the bottom is left alone", 1366, 768, 700, 300, 468, NS, NS, NS, 666, 300, 700, 468,
      false},
+    {"stored top leaving the least height: shortened to it", 1920, 1080, 700, 300, 400, NS, 1020, NS, 1220, 1020,
+     700, 60, false},
+    {"stored top below the display: from the top", 1920, 1080, 700, 300, 400, NS, 1500, NS, 1220, 0, 700, 400,
+     false},
+    {"stored top far below, too tall: moved to 240", 1366, 768, 700, 300, 800, NS, 1000000, NS, 666, 240, 700,
+     528, true},
 };
 
 TEST(DetailPlacement, FirstPlacement)

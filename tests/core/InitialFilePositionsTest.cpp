@@ -33,6 +33,11 @@ TEST_F(SettingsWorld, PositionFileReadsOnlyValidKnownKeys)
          "DetailAutoRowSize=7\nDetailAutoShow=no\nDetail_Top=$VORLISK_T_TOP\n[More]\nMainWindow_Top=3\n",
          {NotStored, NotStored, NotStored, NotStored, 12, NotStored, NotStored, NotStored, 77, 640},
          {true, false, true, true}},
+        {"values no display reaches are held at a million",
+         "MainWindow_Left=2147483647\nMainWindow_Width=-2147483648\nSearch_Top=1000001\nDetail_Top=999999\n"
+         "Detail_Width=-1000000\n",
+         {1000000, NotStored, -1000000, NotStored, NotStored, 1000000, NotStored, NotStored, 999999, -1000000},
+         {false, false, true, false}},
     };
     SetEnv("VORLISK_T_TOP", "77");
     for (const Case& c : cases)
