@@ -40,7 +40,9 @@ wxSize LabelExtent(const wxWindow* label)
 
 void HoldBestSize(wxWindow* control)
 {
-    const bool widthToo = !IsTextBox(control);
+    // A combo box's best width is its button and the least room for typing;
+    // below it the typed keys hide behind the button.
+    const bool widthToo = !IsTextBox(control) || control->IsKindOf(wxCLASSINFO(wxComboBox));
     const wxSize given = control->GetMinSize();
     // A button given a width fits its label rather than the toolkit's wide
     // default width, which would push its neighbours away.

@@ -5,7 +5,8 @@
 class wxWindow;
 
 // Grows the control's least size to its best size; for text boxes only the
-// height, since their width is room for typing, not for a text to be shown.
+// height, since their width is room for typing, not for a text to be shown
+// (a combo box keeps the least typing room its best width holds).
 void HoldBestSize(wxWindow* control);
 
 // HoldBestSize for every control below root that was given a size (panels are

@@ -409,10 +409,12 @@ void SearchDlg::OnSize(wxSizeEvent& event)
         // The frame is known: the outer size is the first one's width and
         // the rows' height with the frame's, placed by the same rules; never
         // narrower than the rows need, widened as they may be for a long name.
+        // The rows are stacked: they widen by the most any key box grew.
         m_refitPending = false;
+        const int keysGrew = HoldKeyBoxes();
         const int frameWidth = GetSize().GetWidth() - GetClientSize().GetWidth();
         const int frameHeight = GetSize().GetHeight() - GetClientSize().GetHeight();
-        const int rowsWidth = GetSizer()->GetMinSize().GetWidth() + frameWidth;
+        const int rowsWidth = GetSizer()->GetMinSize().GetWidth() + keysGrew + frameWidth;
         PlaceFirst(wxSize(std::max(m_firstWidth, rowsWidth), m_firstClientHeight + frameHeight), rowsWidth);
     }
     Layout();
@@ -484,16 +486,32 @@ void SearchDlg::FillTargetLists()
         targets->Append(names);
         HoldBestSize(targets);
     }
+    HoldKeyBoxes();
     // The rows widen with the longest field name, and the dialog with them
-    // where they would no longer fit.
+    // where they would no longer fit: placed again at that width (this is
+    // the first show), so it still ends inside the screen.
     RefitPanels(m_panel2);
-    const wxSize client = GetClientSize();
-    const int need = GetSizer()->GetMinSize().GetWidth();
-    if (client.GetWidth() < need)
-        SetClientSize(need, client.GetHeight());
+    const int frameWidth = GetSize().GetWidth() - GetClientSize().GetWidth();
+    const int need = GetSizer()->GetMinSize().GetWidth() + frameWidth;
+    if (GetSize().GetWidth() < need)
+        PlaceFirst(wxSize(need, GetSize().GetHeight()), need);
     Layout();
     m_listsFilled = true;
     UpdateRows(true);
+}
+
+// Shown, the key boxes measure in the style they really have. Returns the
+// most any of them grew in width.
+int SearchDlg::HoldKeyBoxes()
+{
+    int grew = 0;
+    for (wxComboBox* keys : m_key)
+    {
+        const int before = keys->GetMinSize().GetWidth();
+        HoldBestSize(keys);
+        grew = std::max(grew, keys->GetMinSize().GetWidth() - before);
+    }
+    return grew;
 }
 
 void SearchDlg::UpdateLevelPanels()

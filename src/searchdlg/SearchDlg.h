@@ -132,6 +132,7 @@ private:
     void OnCloseButton(wxCommandEvent& event);
     void OnMouseEnter(wxMouseEvent& event);
 
+    int HoldKeyBoxes();
     void FillTargetLists();
     void HideDetail();
     void ShowPopupMenu(wxWindow* window);

@@ -98,6 +98,23 @@ at_place() {
     find_window "$1" && [[ "$win_x $win_y $win_w $win_h" == $2 ]]
 }
 
+# The complex search dialog's first place: at the top, left at the given x or
+# moved left to end at the screen's edge, as wide as its rows need and never
+# narrower than 560. Sets search, search_w and wider (what the rows gained
+# over 560 goes to the key boxes; the option column stands at the right).
+search_first_place() {
+    find_window '^$' && [ "$win_w" -ge 560 ] && [ "$win_y" -eq 0 ] &&
+        [ "$win_x" -eq $((screen_w - win_w < $1 ? screen_w - win_w : $1)) ]
+}
+await_search_first_place() {
+    wait_for 5 "the search dialog at its first place" search_first_place "$1"
+    settle
+    search_first_place "$1" || fail "search dialog moved on to $win_x,$win_y size ${win_w}x$win_h"
+    search=$win
+    search_w=$win_w
+    wider=$((search_w - 560))
+}
+
 # Fails with what was found when it never gets there.
 await_place() {
     local pattern=$1 expected=$2 what=$3 deadline=$((SECONDS + 5))

@@ -17,8 +17,10 @@ namespace
 {
 bool ShowsFixedContent(const wxWindow* w)
 {
+    // A combo box shows its button and the least room for typing.
     for (const wxClassInfo* kind : {wxCLASSINFO(wxButton), wxCLASSINFO(wxCheckBox), wxCLASSINFO(wxChoice),
-                                    wxCLASSINFO(wxSpinCtrl), wxCLASSINFO(wxStaticText), wxCLASSINFO(wxRadioBox)})
+                                    wxCLASSINFO(wxComboBox), wxCLASSINFO(wxSpinCtrl), wxCLASSINFO(wxStaticText),
+                                    wxCLASSINFO(wxRadioBox)})
         if (w->IsKindOf(kind))
             return true;
     return false;
@@ -125,6 +127,8 @@ TEST_F(ControlSizeTest, ComplexSearchDialogWidensForAVeryLongFieldName)
         target->SetSelection(3);
     }
     EXPECT_EQ(CutControls(search), "");
+    // Widened, it is placed again to end inside the display.
+    EXPECT_LE(search->GetPosition().x + search->GetSize().GetWidth(), 1024);
     search->Hide();
 }
 

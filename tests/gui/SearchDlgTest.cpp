@@ -259,14 +259,14 @@ TEST_F(SearchDlgTest, LogoMakesTheDialogTallerByItsOwnHeight)
 TEST_F(SearchDlgTest, FirstShowPlacesOnceAndResetsRows)
 {
     seams.desktop->displaySize = wxSize(1024, 768);
-    settings.Search_Width = 600;
+    settings.Search_Width = 700;
     SearchDlg* dlg = Make();
     const int inside = dlg->GetClientSize().GetHeight();
     ShowSettled(dlg);
     EXPECT_TRUE(dlg->IsPlaced());
-    EXPECT_EQ(dlg->GetPosition(), wxPoint(1024 - 600, 0)) << "700 + 600 is off the display";
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(1024 - 700, 0)) << "700 + 700 is off the display";
     // A window manager's title bar comes on top of the rows' height.
-    EXPECT_EQ(dlg->GetSize().GetWidth(), 600);
+    EXPECT_EQ(dlg->GetSize().GetWidth(), 700);
     EXPECT_EQ(dlg->GetClientSize().GetHeight(), inside);
 
     for (int r = 0; r < 6; ++r)
