@@ -12,6 +12,9 @@ public:
 
     virtual wxSize GetDisplaySize() = 0;
 
+    // The part of the display that windows may take, the desktop's panels left out.
+    virtual wxSize GetWorkAreaSize() { return GetDisplaySize(); }
+
     // A pause of the calling thread (the drag loops' steps, start-up, close).
     virtual void Sleep(int milliseconds) = 0;
 

@@ -9,6 +9,11 @@ wxSize WxDesktop::GetDisplaySize()
     return wxGetDisplaySize();
 }
 
+wxSize WxDesktop::GetWorkAreaSize()
+{
+    return wxGetClientDisplayRect().GetSize();
+}
+
 void WxDesktop::Sleep(int milliseconds)
 {
     wxMilliSleep(milliseconds);

@@ -309,11 +309,10 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     panel1Sizer->Fit(m_panel1);
     panel1Sizer->SetSizeHints(m_panel1);
     top->Add(m_panel1, 1, wxALL | wxEXPAND, 5);
-    HoldBestSizes(this);
-    RefitPanels(this);
     SetSizer(top);
-    top->Fit(this);
-    top->SetSizeHints(this);
+    // Fitted to the screen already: the toolkit lays the dialog out when it is
+    // shown, before the dialog is initialised.
+    FitToControls(wxGetApp().GetDesktop()->GetWorkAreaSize().GetHeight());
     Center(wxBOTH);
 
     Bind(wxEVT_BUTTON, &FileOutput::OnOutput, this, ID_DOOUTPUT);
@@ -425,8 +424,9 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
     }
 
     // 480 pixels high, unless this toolkit's controls need more than that.
-    const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
-    FitToControls(display.GetHeight());
+    Desktop& desktop = *wxGetApp().GetDesktop();
+    const wxSize display = desktop.GetDisplaySize();
+    FitToControls(desktop.GetWorkAreaSize().GetHeight());
     const wxSize size = GetSize();
     const int height = std::max(480, GetMinSize().GetHeight());
     SetSize((display.GetWidth() - size.GetWidth()) / 2, (display.GetHeight() - height) / 2, size.GetWidth(), height);
@@ -439,19 +439,23 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
     UpdatePreview();
 }
 
-void FileOutput::FitToControls(int displayHeight)
+void FileOutput::FitToControls(int workAreaHeight)
 {
-    // Labels and fonts are final now; the field boxes take the rows that the
-    // shown ones need.
+    // The field boxes take the rows that the shown ones need.
     HoldBestSizes(this);
     RefitPanels(this);
     GetSizer()->SetSizeHints(this);
     // On a short display the field boxes scroll rather than push the dialog
-    // off the screen. The window manager's frame needs room as well; the
-    // parent's shows how much (nothing is known of the dialog's own yet).
+    // off the screen, or the toolkit would cut the dialog to the screen and
+    // squeeze its controls below their least sizes. The window manager's
+    // frame needs room as well: the parent's shows how much when the dialog
+    // has not been framed yet.
     const wxWindow* parent = wxGetTopLevelParent(GetParent());
-    const int frame = parent ? std::max(0, parent->GetSize().GetHeight() - parent->GetClientSize().GetHeight()) : 0;
-    const int excess = GetMinSize().GetHeight() + frame - displayHeight;
+    int frame = GetSize().GetHeight() - GetClientSize().GetHeight();
+    if (parent)
+        frame = std::max(frame, parent->GetSize().GetHeight() - parent->GetClientSize().GetHeight());
+    // The sizer's need, not the least size: the toolkit caps that at the screen.
+    const int excess = GetSizer()->GetMinSize().GetHeight() + std::max(0, frame) - workAreaHeight;
     if (excess <= 0)
         return;
     const int rowHeight = fieldBoxes[0]->GetMinSize().GetHeight();

@@ -80,7 +80,7 @@ public:
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);
-    void FitToControls(int displayHeight);
+    void FitToControls(int workAreaHeight);
     void OnOutput(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnBrowse(wxCommandEvent& event);

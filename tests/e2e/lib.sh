@@ -219,11 +219,7 @@ start_program() {
 # room than it needs, a size below zero) fail the run.
 check_log() {
     local complaints
-    # Still open: on a screen under 800 pixels high the output dialog's spin
-    # control is measured once below its least width while the dialog opens.
-    local known='^$'
-    [ "$screen_h" -lt 800 ] && known='for_size smaller than min-size .* owner GtkSpinButton'
-    complaints=$(grep -E 'Gtk-(CRITICAL|WARNING)' "$program_log" 2>/dev/null | grep -v -E "$known") || return 0
+    complaints=$(grep -E 'Gtk-(CRITICAL|WARNING)' "$program_log" 2>/dev/null) || return 0
     echo "$complaints" | sed 's/^/toolkit: /' >&2
     fail "the program wrote $(echo "$complaints" | wc -l) Gtk-CRITICAL or Gtk-WARNING lines"
 }

@@ -246,6 +246,34 @@ TEST(FileOutputDialog, FreshDialogIsBuiltAsLaidDownAndIgnoresIdPositionAndSize)
     }
 }
 
+// The toolkit lays the dialog out when it is shown, before it is initialised,
+// and cuts a window taller than the screen to the screen, squeezing its
+// controls: a fresh dialog already fits, its field boxes scrolling instead.
+TEST(FileOutputDialog, FreshDialogFitsAShortScreen)
+{
+    RecordingSeams seams;
+    const struct
+    {
+        wxSize display, workArea;
+    } screens[] = {
+        {{1024, 600}, wxDefaultSize},
+        {{1024, 768}, {1024, 600}},  // a desktop panel takes the rest
+    };
+    for (const auto& screen : screens)
+    {
+        seams.desktop->displaySize = screen.display;
+        seams.desktop->workAreaSize = screen.workArea;
+        const int height = seams.desktop->GetWorkAreaSize().GetHeight();
+        FileOutput dialog(nullptr);
+        const int need = dialog.GetSizer()->GetMinSize().GetHeight();
+        EXPECT_LE(need + dialog.GetSize().GetHeight() - dialog.GetClientSize().GetHeight(), height) << height;
+        EXPECT_GE(dialog.GetClientSize().GetHeight(), need) << height;
+        dialog.Layout();
+        wxWindow* boxes = Find(dialog, "ID_FIELDSELECTSCROLL");
+        EXPECT_GT(boxes->GetVirtualSize().GetHeight(), boxes->GetClientSize().GetHeight()) << height;
+    }
+}
+
 TEST(FileOutputDialog, InitialisationPlacesTheDialogAndFillsTheControls)
 {
     OutputDialog d(Table(12, 250), 0, wxS(" out.csv "));
