@@ -17,33 +17,6 @@ namespace
 {
 const char* const kSettingsName = "Vorlisk.ini";
 
-// The parser, given text rather than a file, logs "file ''"; while it parses,
-// its messages go on naming the file that was read.
-class FileNamingLog : public wxLog
-{
-public:
-    explicit FileNamingLog(const wxString& path)
-        : m_path(path), m_previous(wxLog::GetActiveTarget())
-    {
-        wxLog::SetActiveTarget(this);
-    }
-    ~FileNamingLog() override { wxLog::SetActiveTarget(m_previous); }
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
-    {
-        if (!m_previous)
-            return;
-        wxString named = msg;
-        named.Replace("file ''", "file '" + m_path + "'", false);
-        m_previous->LogRecord(level, named, info);
-    }
-
-private:
-    wxString m_path;
-    wxLog* m_previous;
-};
-
 // The files are CP932; the configuration parser gets the decoded text, so a
 // bad byte costs one character instead of the whole file. A file that cannot
 // be opened reads as empty (its failure is already in the framework's log).
@@ -57,11 +30,7 @@ std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path)
     // hold no key read here, and a developer's assertion dialog is no answer
     // to them. Settings are read on the GUI thread before the worker starts.
     wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
-    std::unique_ptr<wxFileConfig> config;
-    {
-        FileNamingLog naming(path);
-        config.reset(new wxFileConfig(stream, wxConvUTF8));
-    }
+    std::unique_ptr<wxFileConfig> config(new wxFileConfig(stream, wxConvUTF8));
     wxSetAssertHandler(handler);
     config->SetExpandEnvVars(true);
     return config;

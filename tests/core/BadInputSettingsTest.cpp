@@ -51,8 +51,8 @@ TEST_F(SettingsWorld, UndecodableBytesCostOneCharacterEach)
 
 // Lines the configuration format frowns on: an entry without a name and a
 // section header given twice raise no assertion (a dialog in the program),
-// a header without its bracket is logged, naming the file, and skipped, and
-// the keys around them are read.
+// a header without its bracket is logged and skipped, and the keys around
+// them are read.
 TEST_F(SettingsWorld, OddSettingsLinesRaiseNoAssertion)
 {
     Write("work/Vorlisk.ini", ReadBadFixture("settings-odd-lines.ini"));
@@ -64,8 +64,6 @@ TEST_F(SettingsWorld, OddSettingsLinesRaiseNoAssertion)
     EXPECT_FALSE(s->DetailAutoShow) << "the key after the broken header is at the top level";
     EXPECT_FALSE(s->PageAutoShow) << "a key inside a section is not a setting";
     EXPECT_EQ(log.Count("unexpected character"), 1);
-    EXPECT_EQ(log.Count("file 'Vorlisk.ini'"), 2);
-    EXPECT_EQ(log.Count("file ''"), 0);
 }
 
 // Any file read as a page table gives its decoded non-empty lines, in order,
