@@ -160,7 +160,8 @@ void Grep(benchmark::State& state)
     state.counters["grep_cpu_ms"] = benchmark::Counter(childCpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
-// The fold alone, over 500 different lines that stay in the cache.
+// The fold alone, over 500 different lines of the store (as the search folds
+// them) that stay in the cache.
 void Normalize(benchmark::State& state)
 {
     const RecordStore* store = LoadStore();
@@ -169,17 +170,17 @@ void Normalize(benchmark::State& state)
         state.SkipWithError("no database; build it or set VORLISK_FULL_DB");
         return;
     }
-    std::vector<wxString> lines;
+    std::vector<std::u16string_view> lines;
     size_t chars = 0;
     for (int rec = 1; rec <= 500; ++rec)
     {
-        lines.push_back(store->GetLine(rec));
-        chars += lines.back().length();
+        lines.push_back(store->LineView(rec));
+        chars += lines.back().size();
     }
     std::vector<wchar_t> out(2 * 4096);
     for (auto _ : state)
-        for (const wxString& line : lines)
-            benchmark::DoNotOptimize(FindStrings::Normalize(line.wc_str(), std::min<size_t>(line.length(), 4096), out.data()));
+        for (const std::u16string_view line : lines)
+            benchmark::DoNotOptimize(FindStrings::Normalize(line.data(), std::min<size_t>(line.size(), 4096), out.data()));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * chars));
 }
 

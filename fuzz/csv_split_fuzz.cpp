@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "records/Cp932.h"
 #include "records/CsvInputFile.h"
+#include "records/Utf16.h"
 
 #include <cstdint>
 #include <vector>
@@ -54,6 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out[i] = "old";
     const int n = CsvInputFile::SplitFields(text, out.data(), max, keyMode, tabOnly);
     FUZZ_CHECK(out[max] == "untouched");
+
+    // The record store's UTF-16 form of the text splits alike.
+    const std::u16string units = Utf16::From(text);
+    std::vector<std::u16string_view> views(max);
+    std::vector<char16_t> scratch;
+    FUZZ_CHECK(CsvInputFile::SplitFields(units, views.data(), max, keyMode, tabOnly, scratch) == n);
+    for (int i = 0; i < max; ++i)
+        FUZZ_CHECK(Utf16::ToString(views[i]) == out[i]);
     if (text.empty())
     {
         FUZZ_CHECK(n == -1);

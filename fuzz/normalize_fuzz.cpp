@@ -1,5 +1,6 @@
 // FindStrings::Normalize over arbitrary characters of the basic plane.
 #include "FuzzSupport.h"
+#include "records/Utf16.h"
 #include "search/FindStrings.h"
 
 #include <cstdint>
@@ -54,5 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t n = FindStrings::Normalize(text.wc_str(), text.length(), out.data());
     FUZZ_CHECK(n == folded.length() && out[2 * text.length()] == L'#');
     FUZZ_CHECK(wxString(out.data(), n) == folded);
+
+    // And so does the UTF-16 form the search folds.
+    const std::u16string units = Utf16::From(text);
+    std::vector<wchar_t> fromUnits(2 * units.size() + 1, L'#');
+    const size_t m = FindStrings::Normalize(units.data(), units.size(), fromUnits.data());
+    FUZZ_CHECK(m == n && fromUnits[2 * units.size()] == L'#');
+    FUZZ_CHECK(wxString(fromUnits.data(), m) == folded);
     return 0;
 }

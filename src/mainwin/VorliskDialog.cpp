@@ -412,7 +412,10 @@ void VorliskDialog::ShowBusyMessage(const wxString& caption)
 void VorliskDialog::OnInitDialog(wxInitDialogEvent&)
 {
     VorliskApp& app = wxGetApp();
-    app.Search = new SearchDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    // The hidden complex search dialog takes a good part of the start-up to
+    // build and nothing needs it before the window is on the screen: it is
+    // made right after the first paint, or earlier when asked for.
+    Bind(wxEVT_PAINT, &VorliskDialog::OnFirstPaint, this);
     app.Detail = new DetailDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     // A missing database file loads nothing and says nothing.
     m_recordManager->LoadFile(m_databaseFilename);
@@ -421,8 +424,28 @@ void VorliskDialog::OnInitDialog(wxInitDialogEvent&)
     m_readyTimer.StartOnce(200);
 }
 
+void VorliskDialog::OnFirstPaint(wxPaintEvent& event)
+{
+    event.Skip();
+    Unbind(wxEVT_PAINT, &VorliskDialog::OnFirstPaint, this);
+    // After this paint has reached the screen.
+    CallAfter([this] { MakeSearchDialog(); });
+}
+
+SearchDlg* VorliskDialog::MakeSearchDialog()
+{
+    VorliskApp& app = wxGetApp();
+    if (!m_searchMade && !app.Search)
+        app.Search = new SearchDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    m_searchMade = true;
+    return app.Search;
+}
+
 void VorliskDialog::OnReadyTimer(wxTimerEvent&)
 {
+    // A window that was never painted (started minimised) still has every
+    // window in place before the list takes selections.
+    MakeSearchDialog();
     m_recordManager->SetReady();
     ShowLogo();
 }
@@ -523,7 +546,8 @@ void VorliskDialog::OnCancelSearch(wxCommandEvent&)
 
 void VorliskDialog::OnComplexSearch(wxCommandEvent&)
 {
-    wxGetApp().Search->Show();
+    if (SearchDlg* search = MakeSearchDialog())
+        search->Show();
 }
 
 void VorliskDialog::OnFileOutput(wxCommandEvent&)
@@ -617,7 +641,9 @@ void VorliskDialog::ShowPopupMenu(wxWindow* window)
 void VorliskDialog::PreparePopupMenu()
 {
     const VorliskApp& app = wxGetApp();
-    // A window not yet created can be neither shown nor closed.
+    // The menu may open before the first paint has made the search dialog;
+    // a window that has gone can be neither shown nor closed.
+    MakeSearchDialog();
     const bool search = app.Search != nullptr, searchShown = search && app.Search->IsShown();
     const bool detail = app.Detail != nullptr, detailShown = detail && app.Detail->IsShown();
     m_popupMenu.Enable(ID_MENU_OPENPAGE, true);
@@ -673,7 +699,7 @@ void VorliskDialog::OnGoToRecord(wxCommandEvent&)
 
 void VorliskDialog::OnShowSearch(wxCommandEvent&)
 {
-    if (SearchDlg* search = wxGetApp().Search)
+    if (SearchDlg* search = MakeSearchDialog())
         search->Show();
 }
 

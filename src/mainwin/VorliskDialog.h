@@ -4,6 +4,7 @@
 #include <wx/timer.h>
 
 class RecordManager;
+class SearchDlg;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -96,6 +97,10 @@ private:
     void ShowLogo();
 
     void OnInitDialog(wxInitDialogEvent& event);
+    void OnFirstPaint(wxPaintEvent& event);
+    // The complex search dialog, made hidden the first time it is asked for;
+    // empty once it has gone with the window.
+    SearchDlg* MakeSearchDialog();
     void OnReadyTimer(wxTimerEvent& event);
     void OnShow(wxShowEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -175,6 +180,7 @@ private:
     // paints and answers meanwhile.
     wxTimer m_readyTimer;
     bool m_framed = false; // shown once: the window manager's frame is known
+    bool m_searchMade = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,7 +8,7 @@ RecordTable::RecordTable(const RecordStore& store, int rows, int cols)
 {
 }
 
-std::wstring_view RecordTable::Cell(int row, int col) const
+std::u16string_view RecordTable::Cell(int row, int col) const
 {
     // A row is added only after its record has been stored; rows outside the
     // level's list (briefly, after a level change) read empty.
@@ -19,8 +19,7 @@ std::wstring_view RecordTable::Cell(int row, int col) const
 
 wxString RecordTable::GetValue(int row, int col)
 {
-    const std::wstring_view cell = Cell(row, col);
-    return wxString(cell.data(), cell.size());
+    return Utf16::ToString(Cell(row, col));
 }
 
 void RecordTable::SetValue(int, int, const wxString&)

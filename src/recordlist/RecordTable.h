@@ -31,7 +31,7 @@ public:
 
 private:
     // The text of a cell, empty outside the current level's list.
-    std::wstring_view Cell(int row, int col) const;
+    std::u16string_view Cell(int row, int col) const;
     void Notify(int message, int first, int count);
 
     const RecordStore& m_store;

@@ -6,6 +6,7 @@
 // the writer has published it by other means (a release store).
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -24,8 +25,12 @@ public:
         SlotCount = uint64_t(1) << (32 - ChunkBits)
     };
 
-    ChunkedArena() : m_slots(new std::atomic<T*>[SlotCount]())
+    // Fresh pages from calloc are zero already: the table's untouched slots
+    // cost no memory.
+    ChunkedArena() : m_slots(static_cast<std::atomic<T*>*>(std::calloc(SlotCount, sizeof(std::atomic<T*>))))
     {
+        if (!m_slots)
+            throw std::bad_alloc();
     }
     ChunkedArena(const ChunkedArena&) = delete;
     ChunkedArena& operator=(const ChunkedArena&) = delete;
@@ -74,7 +79,15 @@ private:
         m_end = m_next + size;
     }
 
-    std::unique_ptr<std::atomic<T*>[]> m_slots;
+    struct Free
+    {
+        void operator()(std::atomic<T*>* p) const { std::free(p); }
+    };
+    static_assert(std::is_trivially_default_constructible_v<std::atomic<T*>> &&
+                      std::is_trivially_destructible_v<std::atomic<T*>>,
+                  "slots must be usable as zeroed memory");
+
+    std::unique_ptr<std::atomic<T*>[], Free> m_slots;
     std::vector<std::unique_ptr<T[]>> m_owned;  // the writer's alone
     uint64_t m_next = 0;
     uint64_t m_end = 0;

@@ -13,7 +13,7 @@
 
 namespace
 {
-const wchar_t kReplacement = 0xFFFD;
+const char16_t kReplacement = 0xFFFD;
 
 bool IsLeadByte(unsigned char b)
 {
@@ -30,9 +30,9 @@ public:
         wxCSConv conv("CP932");
         single.fill(0);
         for (int b = 0; b < 0x80; ++b)
-            single[b] = static_cast<wchar_t>(b);
+            single[b] = static_cast<char16_t>(b);
         for (int b = 0xA1; b <= 0xDF; ++b)
-            single[b] = static_cast<wchar_t>(0xFF61 + (b - 0xA1));
+            single[b] = static_cast<char16_t>(0xFF61 + (b - 0xA1));
         pairs.assign(256 * 256, 0);
         for (int lead = 0x81; lead <= 0xFC; ++lead)
         {
@@ -45,13 +45,14 @@ public:
                 const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 wchar_t out[4] = {0, 0, 0, 0};
                 size_t n = conv.ToWChar(out, 4, in, 2);
-                if (n == 1 && out[0] != 0)
-                    pairs[(lead << 8) | trail] = out[0];
+                // Every CP932 character lies in the basic plane.
+                if (n == 1 && out[0] != 0 && out[0] <= 0xFFFF)
+                    pairs[(lead << 8) | trail] = static_cast<char16_t>(out[0]);
             }
         }
     }
-    std::array<wchar_t, 256> single;
-    std::vector<wchar_t> pairs;
+    std::array<char16_t, 256> single;
+    std::vector<char16_t> pairs;
 };
 
 const DecodeTable& Table()
@@ -99,34 +100,48 @@ std::string EncodeChars(wxCSConv& conv, const wxString& text)
 }
 } // namespace
 
-size_t Cp932::DecodeTo(const char* data, size_t size, wchar_t* out)
+namespace
+{
+template <typename Char>
+size_t DecodeInto(const char* data, size_t size, Char* out)
 {
     const DecodeTable& table = Table();
-    const wchar_t* pairs = table.pairs.data();
+    const char16_t* pairs = table.pairs.data();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-    wchar_t* o = out;
+    Char* o = out;
     for (size_t i = 0; i < size; ++i)
     {
         unsigned char b = p[i];
         if (b < 0x80)
         {
-            *o++ = static_cast<wchar_t>(b);
+            *o++ = static_cast<Char>(b);
             continue;
         }
         if (IsLeadByte(b) && i + 1 < size)
         {
-            wchar_t w = pairs[(b << 8) | p[i + 1]];
+            const char16_t w = pairs[(b << 8) | p[i + 1]];
             if (w != 0)
             {
-                *o++ = w;
+                *o++ = static_cast<Char>(w);
                 ++i;
                 continue;
             }
         }
-        wchar_t w = table.single[b];
-        *o++ = w != 0 ? w : kReplacement;
+        const char16_t w = table.single[b];
+        *o++ = static_cast<Char>(w != 0 ? w : kReplacement);
     }
     return static_cast<size_t>(o - out);
+}
+} // namespace
+
+size_t Cp932::DecodeTo(const char* data, size_t size, wchar_t* out)
+{
+    return DecodeInto(data, size, out);
+}
+
+size_t Cp932::DecodeTo(const char* data, size_t size, char16_t* out)
+{
+    return DecodeInto(data, size, out);
 }
 
 wxString Cp932::Decode(const char* data, size_t size)

@@ -12,6 +12,9 @@ public:
     static wxString Decode(const std::string& bytes) { return Decode(bytes.data(), bytes.size()); }
     // The same into out, which has room for size characters; returns the count.
     static size_t DecodeTo(const char* data, size_t size, wchar_t* out);
+    // The same in UTF-16: CP932 has no character beyond the basic plane, so
+    // one unit a character.
+    static size_t DecodeTo(const char* data, size_t size, char16_t* out);
 
     // Encodes text; a character CP932 cannot represent is written as "?".
     static std::string Encode(const wxString& text);

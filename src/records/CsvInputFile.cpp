@@ -18,12 +18,14 @@ inline bool IsLineEnd(char b)
     return b == '\n' || b == '\r' || b == '\b';
 }
 
-inline bool IsAsciiSpace(wchar_t c)
+template <typename Char>
+inline bool IsAsciiSpace(Char c)
 {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::wstring_view Trimmed(std::wstring_view text)
+template <typename View>
+View Trimmed(View text)
 {
     size_t begin = 0;
     size_t end = text.size();
@@ -161,27 +163,31 @@ int CsvInputFile::SplitFields(const wxString& text, wxString* out, int max, bool
     return n;
 }
 
-int CsvInputFile::SplitFields(std::wstring_view text, std::wstring_view* out, int max, bool keyMode,
-                              bool separatorIsTabOnly, std::vector<wchar_t>& scratch)
+namespace
 {
+template <typename Char>
+int Split(std::basic_string_view<Char> text, std::basic_string_view<Char>* out, int max, bool keyMode,
+          bool separatorIsTabOnly, std::vector<Char>& scratch)
+{
+    using View = std::basic_string_view<Char>;
     for (int i = 0; i < max; ++i)
-        out[i] = std::wstring_view();
+        out[i] = View();
     if (text.empty())
         return -1;
     if (max <= 0)
         return 0;
 
     const bool quoteRules = keyMode || !separatorIsTabOnly;
-    const wchar_t* p = text.data();
+    const Char* p = text.data();
     const size_t length = text.size();
     if (scratch.size() < length)
         scratch.resize(length);
-    wchar_t* copy = scratch.data();  // the fields that are no run of text
+    Char* copy = scratch.data();  // the fields that are no run of text
     // The field being collected: a run of text from first to last, or, once
     // a dropped quote has split it, characters copied from copyBegin on.
     size_t first = 0, last = 0;
     bool collected = false, copied = false;
-    wchar_t* copyBegin = copy;
+    Char* copyBegin = copy;
     int n = 0;
     bool quoted = false;
     auto collect = [&](size_t i) {
@@ -205,11 +211,11 @@ int CsvInputFile::SplitFields(std::wstring_view text, std::wstring_view* out, in
         }
     };
     auto finish = [&]() {
-        std::wstring_view field;
+        View field;
         if (copied)
-            field = std::wstring_view(copyBegin, static_cast<size_t>(copy - copyBegin));
+            field = View(copyBegin, static_cast<size_t>(copy - copyBegin));
         else if (collected)
-            field = std::wstring_view(p + first, last - first);
+            field = View(p + first, last - first);
         field = Trimmed(field);
         collected = copied = false;
         if (keyMode && field.empty())
@@ -218,13 +224,13 @@ int CsvInputFile::SplitFields(std::wstring_view text, std::wstring_view* out, in
     };
     for (size_t i = 0; i < length; ++i)
     {
-        const wchar_t c = p[i];
-        bool separator = c == L'\t';
+        const Char c = p[i];
+        bool separator = c == '\t';
         if (!separator && !separatorIsTabOnly && !quoted)
-            separator = c == L',' || (keyMode && (c == L' ' || c == 0x3000));
+            separator = c == ',' || (keyMode && (c == ' ' || c == 0x3000));
         if (separator)
             finish();
-        else if (c == L'"' && quoteRules)
+        else if (c == '"' && quoteRules)
         {
             if (!collected && !copied)
                 quoted = true;
@@ -240,4 +246,17 @@ int CsvInputFile::SplitFields(std::wstring_view text, std::wstring_view* out, in
     }
     finish();
     return n;
+}
+} // namespace
+
+int CsvInputFile::SplitFields(std::wstring_view text, std::wstring_view* out, int max, bool keyMode,
+                              bool separatorIsTabOnly, std::vector<wchar_t>& scratch)
+{
+    return Split(text, out, max, keyMode, separatorIsTabOnly, scratch);
+}
+
+int CsvInputFile::SplitFields(std::u16string_view text, std::u16string_view* out, int max, bool keyMode,
+                              bool separatorIsTabOnly, std::vector<char16_t>& scratch)
+{
+    return Split(text, out, max, keyMode, separatorIsTabOnly, scratch);
 }

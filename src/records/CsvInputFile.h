@@ -42,6 +42,8 @@ public:
     // scratch, which the call sizes to text and which must outlive the views.
     static int SplitFields(std::wstring_view text, std::wstring_view* out, int max, bool keyMode,
                            bool separatorIsTabOnly, std::vector<wchar_t>& scratch);
+    static int SplitFields(std::u16string_view text, std::u16string_view* out, int max, bool keyMode,
+                           bool separatorIsTabOnly, std::vector<char16_t>& scratch);
 
 private:
     struct FileCloser

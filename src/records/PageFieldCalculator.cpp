@@ -55,6 +55,16 @@ wxString PageFieldCalculator::Next(std::wstring_view year, std::wstring_view mon
     return wxString(at, static_cast<size_t>(end - at));
 }
 
+wxString PageFieldCalculator::Next(std::u16string_view year, std::u16string_view month, std::u16string_view kind,
+                                   std::u16string_view page)
+{
+    // The four fields are short and hold only basic-plane characters.
+    const std::u16string_view from[4] = {year, month, kind, page};
+    for (int i = 0; i < 4; ++i)
+        m_fields[i].assign(from[i].begin(), from[i].end());
+    return Next(m_fields[0], m_fields[1], m_fields[2], m_fields[3]);
+}
+
 long PageFieldCalculator::Compute(std::wstring_view year, std::wstring_view month, std::wstring_view kind,
                                   std::wstring_view page)
 {

@@ -18,6 +18,9 @@ public:
     // the PDF page, or "-1" for a supplement. Call once per record, in file
     // order; every call counts the record in its issue.
     wxString Next(std::wstring_view year, std::wstring_view month, std::wstring_view kind, std::wstring_view page);
+    // The same from the record store's texts.
+    wxString Next(std::u16string_view year, std::u16string_view month, std::u16string_view kind,
+                  std::u16string_view page);
 
     // The integer at the start of text: blanks skipped, an optional sign,
     // decimal digits; 0 when there are none.
@@ -37,6 +40,7 @@ private:
         long page;
     };
     std::vector<Entry> m_table;
+    std::wstring m_fields[4];  // the store's fields widened, reused record by record
     size_t m_position = 0;
     std::wstring m_issueYear = L"0000";
     std::wstring m_issueMonth = L"0";

@@ -43,8 +43,8 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
         return true;
     m_store.StoreLine(0, Cp932::DecodeTo(bytes, size, m_store.LineBuffer(size)));
 
-    std::wstring_view fields[RecordStore::MaxFields];
-    std::vector<wchar_t> scratch;
+    std::u16string_view fields[RecordStore::MaxFields];
+    std::vector<char16_t> scratch;
     int fieldCount = CsvInputFile::SplitFields(m_store.WrittenLine(0), fields, RecordStore::MaxFields, false,
                                                settings.separatorIsTabOnly, scratch);
     if (fieldCount < 0)

@@ -5,11 +5,11 @@
 
 namespace
 {
-bool Within(std::wstring_view v, const wchar_t* text, size_t length)
+bool Within(std::u16string_view v, const char16_t* text, size_t length)
 {
     const auto p = reinterpret_cast<uintptr_t>(v.data());
     const auto begin = reinterpret_cast<uintptr_t>(text);
-    return p >= begin && p + v.size() * sizeof(wchar_t) <= begin + length * sizeof(wchar_t);
+    return p >= begin && p + v.size() * sizeof(char16_t) <= begin + length * sizeof(char16_t);
 }
 } // namespace
 
@@ -35,7 +35,7 @@ RecordStore::Record& RecordStore::Make(int rec)
     return m_ownedPages[p][rec & (PageSize - 1)];
 }
 
-RecordStore::Text RecordStore::AddText(std::wstring_view text)
+RecordStore::Text RecordStore::AddText(std::u16string_view text)
 {
     Text t{};
     t.length = static_cast<uint32_t>(text.size());
@@ -75,16 +75,19 @@ RecordStore::Text& RecordStore::FieldSlot(Record& r, int f)
 void RecordStore::SetLine(int rec, const wxString& line)
 {
     Record& r = Make(rec);
-    r.line = AddText(std::wstring_view(line.wc_str(), line.length()));
+    const uint32_t at = m_texts.Reserve(2 * line.length());
+    r.line = Text{at, static_cast<uint32_t>(Utf16::From(std::wstring_view(line.wc_str(), line.length()),
+                                                         m_texts.At(at)))};
+    m_texts.Commit(r.line.length);
     r.lineText = r.line.length ? m_texts.At(r.line.at) : nullptr;
 }
 
 void RecordStore::SetField(int rec, int f, const wxString& value)
 {
-    FieldSlot(Make(rec), f) = AddText(std::wstring_view(value.wc_str(), value.length()));
+    FieldSlot(Make(rec), f) = AddText(Utf16::From(value));
 }
 
-wchar_t* RecordStore::LineBuffer(size_t maxChars)
+char16_t* RecordStore::LineBuffer(size_t maxChars)
 {
     m_lineBuffer = m_texts.Reserve(maxChars);
     return m_texts.At(m_lineBuffer);
@@ -98,13 +101,13 @@ void RecordStore::StoreLine(int rec, size_t chars)
     r.lineText = chars ? m_texts.At(m_lineBuffer) : nullptr;
 }
 
-void RecordStore::SetFields(int rec, const std::wstring_view* fields, int count)
+void RecordStore::SetFields(int rec, const std::u16string_view* fields, int count)
 {
     Record& r = Make(rec);
     r.fieldCount = 0;
     if (count <= 0)
         return;
-    const wchar_t* line = r.lineText;
+    const char16_t* line = r.lineText;
     bool packed = line && r.line.length <= 0xFFFF;
     for (int i = 0; i < count && packed; ++i)
         packed = fields[i].empty() || Within(fields[i], line, r.line.length);
@@ -125,7 +128,7 @@ void RecordStore::SetFields(int rec, const std::wstring_view* fields, int count)
         Text* to = m_fieldTexts.At(at);
         for (int i = 0; i < count; ++i)
         {
-            const std::wstring_view v = fields[i];
+            const std::u16string_view v = fields[i];
             if (v.empty())
                 to[i] = Text();
             else if (line && Within(v, line, r.line.length))

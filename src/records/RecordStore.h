@@ -4,6 +4,7 @@
 // rules for moving between levels. GUI-free; the record list panel owns one
 // and the worker fills it.
 #include "records/ChunkedArena.h"
+#include "records/Utf16.h"
 
 #include <wx/string.h>
 #include <atomic>
@@ -39,17 +40,17 @@ public:
     // rec 0..MaxRecords (0: the header line and the field names); f 0..PageField.
     // A record whose texts the load has not finished storing reads as empty,
     // so a reader on another thread never sees a text being written. The
-    // views stay valid as long as the store.
-    wxString GetLine(int rec) const { return ToString(LineView(rec)); }
-    wxString GetField(int rec, int f) const { return ToString(FieldView(rec, f)); }
-    std::wstring_view LineView(int rec) const
+    // views, in UTF-16, stay valid as long as the store.
+    wxString GetLine(int rec) const { return Utf16::ToString(LineView(rec)); }
+    wxString GetField(int rec, int f) const { return Utf16::ToString(FieldView(rec, f)); }
+    std::u16string_view LineView(int rec) const
     {
         if (rec > m_storedRecords.load(std::memory_order_acquire))
             return {};
         const Record* r = Find(rec);
-        return std::wstring_view(r->lineText, r->line.length);
+        return std::u16string_view(r->lineText, r->line.length);
     }
-    std::wstring_view FieldView(int rec, int f) const
+    std::u16string_view FieldView(int rec, int f) const
     {
         if (rec > m_storedRecords.load(std::memory_order_acquire))
             return {};
@@ -61,7 +62,8 @@ public:
         if (r->packed)
         {
             const uint32_t span = *m_fieldSpans.At(r->fields + static_cast<uint32_t>(f));
-            return span & 0xFFFF ? std::wstring_view(r->lineText + (span >> 16), span & 0xFFFF) : std::wstring_view();
+            return span & 0xFFFF ? std::u16string_view(r->lineText + (span >> 16), span & 0xFFFF)
+                                 : std::u16string_view();
         }
         return View(*m_fieldTexts.At(r->fields + static_cast<uint32_t>(f)));
     }
@@ -72,13 +74,13 @@ public:
     // Room for a line of at most maxChars characters, decoded there in place
     // and then stored as record rec's line with StoreLine; no other text may
     // be stored in between.
-    wchar_t* LineBuffer(size_t maxChars);
+    char16_t* LineBuffer(size_t maxChars);
     void StoreLine(int rec, size_t chars);
     // The line as the writer stored it, published or not (the writer's own view).
-    std::wstring_view WrittenLine(int rec) const { return View(Find(rec)->line); }
+    std::u16string_view WrittenLine(int rec) const { return View(Find(rec)->line); }
     // Fields 0..count-1 of rec at once; a field that lies within the record's
     // line shares its text.
-    void SetFields(int rec, const std::wstring_view* fields, int count);
+    void SetFields(int rec, const std::u16string_view* fields, int count);
     // Makes the texts of records 0..rec readable and hides the rest; the load
     // calls it after storing each record. Until a load begins all are readable.
     void PublishFields(int rec) { m_storedRecords.store(rec, std::memory_order_release); }
@@ -143,7 +145,7 @@ private:
     // load makes of a line under 65,536 characters), else Texts in m_fieldTexts.
     struct Record
     {
-        const wchar_t* lineText = nullptr;  // the line's first character, for the search's quick reach
+        const char16_t* lineText = nullptr;  // the line's first character, for the search's quick reach
         Text line{};
         Text page{};
         uint32_t fields = 0;
@@ -157,10 +159,9 @@ private:
         PageCount = (MaxRecords >> PageBits) + 1
     };
 
-    static wxString ToString(std::wstring_view v) { return wxString(v.data(), v.size()); }
-    std::wstring_view View(Text t) const
+    std::u16string_view View(Text t) const
     {
-        return t.length == 0 ? std::wstring_view() : std::wstring_view(m_texts.At(t.at), t.length);
+        return t.length == 0 ? std::u16string_view() : std::u16string_view(m_texts.At(t.at), t.length);
     }
     // The record if its page exists, else an empty one; for readers.
     const Record* Find(int rec) const
@@ -171,7 +172,7 @@ private:
     }
     // The record, its page made when needed; for the writer.
     Record& Make(int rec);
-    Text AddText(std::wstring_view text);
+    Text AddText(std::u16string_view text);
     Text& FieldSlot(Record& r, int f);
     std::atomic<int>* HitsOf(int level) { return &m_hits[static_cast<size_t>(level) * HitSlots]; }
     const std::atomic<int>* HitsOf(int level) const { return &m_hits[static_cast<size_t>(level) * HitSlots]; }
@@ -186,7 +187,7 @@ private:
     // Pages of records made as records are stored; texts in chunks that never move.
     std::atomic<Record*> m_pages[PageCount];
     std::unique_ptr<Record[]> m_ownedPages[PageCount];
-    ChunkedArena<wchar_t> m_texts;
+    ChunkedArena<char16_t> m_texts;
     ChunkedArena<Text> m_fieldTexts;
     ChunkedArena<uint32_t> m_fieldSpans;
     uint32_t m_lineBuffer = 0;  // index of the room LineBuffer made

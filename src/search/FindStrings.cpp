@@ -2,10 +2,15 @@
 
 #include "records/CsvInputFile.h"
 #include "records/RecordStore.h"
+#include "records/Utf16.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // The hot loops read the strings' own wide-character buffers.
 static_assert(wxUSE_UNICODE_WCHAR, "wxString must store wchar_t");
@@ -188,6 +193,43 @@ inline bool Find(std::wstring_view text, const wxString& key)
     return text.find(std::wstring_view(key.wc_str(), key.length())) != std::wstring_view::npos;
 }
 
+// The first c in [p, end), or end. The standard library's search for 16-bit
+// characters goes one at a time; eight at once keeps the search as fast as
+// over wide characters.
+inline const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c)
+{
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    for (; end - p >= 8; p += 8)
+    {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)))
+            return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == c)
+            return p;
+    return end;
+}
+
+inline bool Find(std::u16string_view text, const std::u16string& key)
+{
+    if (key.empty())
+        return true;
+    if (key.size() > text.size())
+        return false;
+    const char16_t* p = text.data();
+    const char16_t* last = text.data() + (text.size() - key.size()) + 1;
+    while ((p = FindUnit(p, last, key[0])) != last)
+    {
+        if (std::char_traits<char16_t>::compare(p + 1, key.data() + 1, key.size() - 1) == 0)
+            return true;
+        ++p;
+    }
+    return false;
+}
+
 } // namespace
 
 FindStrings::FindStrings(int rowCount, const unsigned char* links, const int* targets, const int* comparisons,
@@ -209,7 +251,10 @@ FindStrings::FindStrings(int rowCount, const unsigned char* links, const int* ta
         int n = CsvInputFile::SplitFields(row.KeyText, row.Keys, MaxKeys, true, separatorIsTabOnly);
         row.KeyCount = n < 0 ? 0 : n;
         for (int k = 0; k < row.KeyCount; ++k)
+        {
             row.NormalizedKeys[k] = Normalize(row.Keys[k]);
+            row.Utf16Keys[k] = Utf16::From(row.Keys[k]);
+        }
         row.ValueCount = 0;
         if (m_comparisons[i] >= Greater && m_comparisons[i] <= Range)
             ParseKeyValues(i);
@@ -256,9 +301,10 @@ bool FindStrings::MatchRow(const RecordStore& store, int rec, int row, bool orSe
     if (m_rows[row].KeyCount == 0)
         return true;
     const int target = m_targets[row];
-    const std::wstring_view text = target == 0                                             ? store.LineView(rec)
-                                   : target > 0 && target <= RecordStore::FieldSlots ? store.FieldView(rec, target - 1)
-                                                                                     : std::wstring_view();
+    const std::u16string_view text = target == 0 ? store.LineView(rec)
+                                     : target > 0 && target <= RecordStore::FieldSlots
+                                         ? store.FieldView(rec, target - 1)
+                                         : std::u16string_view();
     switch (m_comparisons[row])
     {
     case None:
@@ -280,25 +326,22 @@ bool FindStrings::MatchRow(const RecordStore& store, int rec, int row, bool orSe
     }
 }
 
-bool FindStrings::Contains(std::wstring_view text, int row, bool ignoreCase, bool orSearch) const
+bool FindStrings::Contains(std::u16string_view text, int row, bool ignoreCase, bool orSearch) const
 {
     const SearchKeyElement& keys = m_rows[row];
-    std::wstring_view haystack = text;
-    const wxString* needles = keys.Keys;
+    std::wstring_view folded;
     if (ignoreCase)
     {
         // One buffer per thread, grown as needed: the fold of a record costs
         // no allocation once the longest text has been seen.
-        thread_local std::vector<wchar_t> folded;
-        if (folded.size() < 2 * haystack.size())
-            folded.resize(2 * haystack.size());
-        size_t n = Normalize(haystack.data(), haystack.size(), folded.data());
-        haystack = std::wstring_view(folded.data(), n);
-        needles = keys.NormalizedKeys;
+        thread_local std::vector<wchar_t> buffer;
+        if (buffer.size() < 2 * text.size())
+            buffer.resize(2 * text.size());
+        folded = std::wstring_view(buffer.data(), Normalize(text.data(), text.size(), buffer.data()));
     }
     for (int k = 0; k < keys.KeyCount; ++k)
     {
-        const bool found = Find(haystack, needles[k]);
+        const bool found = ignoreCase ? Find(folded, keys.NormalizedKeys[k]) : Find(text, keys.Utf16Keys[k]);
         if (orSearch && found)
             return true;
         if (!orSearch && !found)
@@ -307,7 +350,7 @@ bool FindStrings::Contains(std::wstring_view text, int row, bool ignoreCase, boo
     return !orSearch;
 }
 
-bool FindStrings::Compare(int code, std::wstring_view text, int row, bool orSearch) const
+bool FindStrings::Compare(int code, std::u16string_view text, int row, bool orSearch) const
 {
     const SearchKeyElement& keys = m_rows[row];
     SearchValue numbers[MaxNumbers];
@@ -350,7 +393,7 @@ bool FindStrings::CompareValues(int code, const SearchValue& x, const SearchValu
     }
 }
 
-bool FindStrings::InRange(std::wstring_view text, int row, bool orSearch) const
+bool FindStrings::InRange(std::u16string_view text, int row, bool orSearch) const
 {
     const SearchKeyElement& keys = m_rows[row];
     SearchValue lower;
@@ -401,7 +444,10 @@ int FindStrings::ExtractNumbers(const wxString& text, int max, SearchValue* out)
     return ExtractNumbers(text.wc_str(), text.length(), max, out);
 }
 
-int FindStrings::ExtractNumbers(const wchar_t* text, size_t length, int max, SearchValue* out)
+namespace
+{
+template <typename Char>
+int Extract(const Char* text, size_t length, int max, SearchValue* out)
 {
     if (max <= 0)
         return 0;
@@ -441,7 +487,7 @@ int FindStrings::ExtractNumbers(const wchar_t* text, size_t length, int max, Sea
 
     for (size_t i = 0; i < length && count < max; ++i)
     {
-        const wchar_t c = text[i];
+        const wchar_t c = static_cast<wchar_t>(text[i]);
         int d = 0;
         if (IsDigit(c, d))
         {
@@ -507,6 +553,17 @@ int FindStrings::ExtractNumbers(const wchar_t* text, size_t length, int max, Sea
         complete(state == InReal);
     return count;
 }
+} // namespace
+
+int FindStrings::ExtractNumbers(const wchar_t* text, size_t length, int max, SearchValue* out)
+{
+    return Extract(text, length, max, out);
+}
+
+int FindStrings::ExtractNumbers(const char16_t* text, size_t length, int max, SearchValue* out)
+{
+    return Extract(text, length, max, out);
+}
 
 wxString FindStrings::Normalize(const wxString& text)
 {
@@ -517,14 +574,32 @@ wxString FindStrings::Normalize(const wxString& text)
     return wxString(out.data(), n);
 }
 
-size_t FindStrings::Normalize(const wchar_t* text, size_t length, wchar_t* out)
+namespace
+{
+template <typename Char>
+size_t Fold(const Char* text, size_t length, wchar_t* out)
 {
     const FoldTables& t = Tables();
     wchar_t* o = out;
     for (size_t i = 0; i < length; ++i)
     {
-        const wchar_t c = text[i];
-        if (c < 0x2000)
+        const wchar_t c = static_cast<wchar_t>(text[i]);
+        // The ideographs and everything else between the kana and the small
+        // forms stay as they are: the most of a Japanese text, tested first.
+        if (c >= 0x3100 && c < 0xFE50)
+        {
+            if constexpr (sizeof(Char) == 2)
+                if ((c & 0xF800) == 0xD800 && Utf16::IsHighSurrogate(c) && i + 1 < length &&
+                    Utf16::IsLowSurrogate(text[i + 1]))
+                {
+                    // A pair is the one character it stands for.
+                    *o++ = static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+                    ++i;
+                    continue;
+                }
+            *o++ = c;
+        }
+        else if (c < 0x2000)
             *o++ = c >= 0x20 && c <= 0x7F ? t.ascii[c - 0x20] : c;
         else if (c >= 0x3000 && c <= 0x30FF)
         {
@@ -544,4 +619,15 @@ size_t FindStrings::Normalize(const wchar_t* text, size_t length, wchar_t* out)
             *o++ = c;
     }
     return static_cast<size_t>(o - out);
+}
+} // namespace
+
+size_t FindStrings::Normalize(const wchar_t* text, size_t length, wchar_t* out)
+{
+    return Fold(text, length, out);
+}
+
+size_t FindStrings::Normalize(const char16_t* text, size_t length, wchar_t* out)
+{
+    return Fold(text, length, out);
 }

@@ -61,10 +61,11 @@ public:
     bool Match(const RecordStore& store, int rec) const;
     bool MatchRow(const RecordStore& store, int rec, int row, bool orSearch) const;
 
-    bool Contains(std::wstring_view text, int row, bool ignoreCase, bool orSearch) const;
-    bool Compare(int code, std::wstring_view text, int row, bool orSearch) const;
+    // text is a record store's text (UTF-16).
+    bool Contains(std::u16string_view text, int row, bool ignoreCase, bool orSearch) const;
+    bool Compare(int code, std::u16string_view text, int row, bool orSearch) const;
     static bool CompareValues(int code, const SearchValue& x, const SearchValue& v);
-    bool InRange(std::wstring_view text, int row, bool orSearch) const;
+    bool InRange(std::u16string_view text, int row, bool orSearch) const;
 
     // Fills the row's numbers from its normalised keys; returns their count.
     int ParseKeyValues(int row);
@@ -72,12 +73,15 @@ public:
     // The numbers of text, in order, at most max of them, into out[0..].
     static int ExtractNumbers(const wxString& text, int max, SearchValue* out);
     static int ExtractNumbers(const wchar_t* text, size_t length, int max, SearchValue* out);
+    static int ExtractNumbers(const char16_t* text, size_t length, int max, SearchValue* out);
 
     // Folds case, width, kana kind and size, dakuten spellings and brackets.
     static wxString Normalize(const wxString& text);
     // Writes the fold of text[0..length) to out, which must hold 2 * length
     // characters; returns the folded length.
     static size_t Normalize(const wchar_t* text, size_t length, wchar_t* out);
+    // The same from UTF-16 (a surrogate pair folds as the one character it is).
+    static size_t Normalize(const char16_t* text, size_t length, wchar_t* out);
 
     int GetRowCount() const { return m_rowCount; }
     unsigned char GetLink(int row) const { return m_links[row]; }

@@ -10,6 +10,7 @@ SearchKeyElement& SearchKeyElement::operator=(const SearchKeyElement& other)
     {
         Keys[i] = other.Keys[i];
         NormalizedKeys[i] = other.NormalizedKeys[i];
+        Utf16Keys[i] = other.Utf16Keys[i];
     }
     ValueCount = other.ValueCount;
     for (int i = 0; i < ValueCount; ++i)

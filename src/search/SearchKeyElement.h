@@ -3,6 +3,8 @@
 // folded for the ignore-case search, and as numbers.
 #include <wx/string.h>
 
+#include <string>
+
 #include "search/SearchValue.h"
 
 class SearchKeyElement
@@ -25,6 +27,7 @@ public:
     int KeyCount = 0;
     wxString Keys[MaxKeys];
     wxString NormalizedKeys[MaxKeys];
+    std::u16string Utf16Keys[MaxKeys];  // Keys as the record store holds texts
     int ValueCount = 0;
     SearchValue Values[MaxValues];
 };

@@ -71,6 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{F::Includes, L"\"x,y\"", false, false, L"1,x,y,2", true},
                       RowCase{F::Includes, L"\"x,y\"", false, false, L"1,x, y,2", false}));
 
+// The texts are scanned eight units at a time: keys at the ends, across a
+// block's edge, after false starts, longer than the text; a character beyond
+// the basic plane is found only whole.
+INSTANTIATE_TEST_SUITE_P(
+    ScanEdges, RowTest,
+    ::testing::Values(RowCase{F::Includes, L"X", false, false, L"0123456789abcdefX", true},
+                      RowCase{F::Includes, L"0", false, false, L"0123456789abcdefX", true},
+                      RowCase{F::Includes, L"gHI", false, false, L"abcdefgHIJKLmn", true},
+                      RowCase{F::Includes, L"ab", false, false, L"aaaaaaaaaaaaaaaaab", true},
+                      RowCase{F::Includes, L"ab", false, false, L"aaaaaaaaaaaaaaaaaa", false},
+                      RowCase{F::Includes, L"abcde", false, false, L"abcd", false},
+                      RowCase{F::Includes, L"\u96fb\u6e90\u56de\u8def", false, false, L"\u96fb\u6e90\u56de\u8def", true},
+                      RowCase{F::Includes, L"\U00020BB7", false, false, L"\U00020BB7\u91ce\u5bb6", true},
+                      RowCase{F::Includes, L"\U00020BB7", true, false, L"x\U00020BB7y", true},
+                      RowCase{F::Includes, L"\U00020BB7", false, false, L"\U00020BB8", false},
+                      RowCase{F::Includes, L"\U00020BB7", true, false, L"\U00020BB8", false}));
+
 INSTANTIATE_TEST_SUITE_P(
     IgnoreCase, RowTest,
     ::testing::Values(RowCase{F::Includes, L"mm", true, false, L"12MM", true},

@@ -171,12 +171,12 @@ TEST(RecordStore, TextsStayWhereTheyAreWhileTheStoreGrows)
 {
     RecordStore store;
     store.SetLine(1, "2005,3,title");
-    const std::wstring_view line = store.WrittenLine(1);
-    const std::wstring quoted = L"a\"b";  // no run of the line: copied
-    const std::wstring_view first[] = {line.substr(0, 4), line.substr(5, 1), quoted};
+    const std::u16string_view line = store.WrittenLine(1);
+    const std::u16string quoted = u"a\"b";  // no run of the line: copied
+    const std::u16string_view first[] = {line.substr(0, 4), line.substr(5, 1), quoted};
     store.SetFields(1, first, 3);
     store.SetField(1, RecordStore::PageField, "7");
-    const std::wstring_view year = store.FieldView(1, 0);
+    const std::u16string_view year = store.FieldView(1, 0);
     EXPECT_EQ(year.data(), line.data()) << "a field within the line shares its text";
 
     const wxString huge(wxUniChar(0x6F22), 700000);
@@ -186,8 +186,8 @@ TEST(RecordStore, TextsStayWhereTheyAreWhileTheStoreGrows)
             store.SetLine(rec, huge);
         else
             store.SetLine(rec, wxString::Format("%d,%s", rec, wxString('x', rec % 300)));
-        const std::wstring_view text = store.WrittenLine(rec);
-        const std::wstring_view fields[] = {text.substr(0, text.find(L','))};
+        const std::u16string_view text = store.WrittenLine(rec);
+        const std::u16string_view fields[] = {text.substr(0, text.find(u','))};
         store.SetFields(rec, fields, 1);
     }
     EXPECT_EQ(store.FieldView(1, 0).data(), year.data());
@@ -211,6 +211,19 @@ TEST(RecordStore, TextsStayWhereTheyAreWhileTheStoreGrows)
     EXPECT_EQ(store.GetField(2, 5), "added");
     EXPECT_EQ(store.GetField(2, 0), "2") << "a field set later keeps those the load stored";
     EXPECT_EQ(store.GetField(5000, 0), huge.Left(huge.find(',')));
+}
+
+// The store keeps UTF-16: a character beyond the basic plane takes two
+// units there and comes back whole.
+TEST(RecordStore, TextsBeyondTheBasicPlaneComeBackWhole)
+{
+    RecordStore store;
+    const wxString line(L"\U00020BB7\u91ce\u5bb6,x");
+    store.SetLine(1, line);
+    store.SetField(1, 0, L"\U0001F600");
+    EXPECT_EQ(store.GetLine(1), line);
+    EXPECT_EQ(store.LineView(1).size(), 6u);
+    EXPECT_EQ(store.GetField(1, 0), wxString(L"\U0001F600"));
 }
 
 TEST(RecordStore, StrToNumberReadsDigitsAndSignsOnly)

@@ -347,7 +347,9 @@ TEST_F(SearchDlgTest, TakesClicksWhileTheMainWindowRunsModal)
     main = new VorliskDialog(nullptr, wxID_ANY);
     bool shown = false, hiddenByClick = false;
     main->CallAfter([&] {
-        SearchDlg* dlg = wxGetApp().Search; // made by the main window's first initialisation
+        // Made once the main window has been painted.
+        PumpUntil([] { return wxGetApp().Search != nullptr; }, 3000);
+        SearchDlg* dlg = wxGetApp().Search;
         if (dlg)
         {
             ShowSettled(dlg);

@@ -267,6 +267,35 @@ TEST_F(MainWindowTest, FirstInitialisationCreatesTheHiddenWindowsAndLoads)
     EXPECT_TRUE(seams.prompter->messages.empty());
 }
 
+// The complex search dialog is built once the window is on the screen; asked
+// for sooner, it is built there and then, and only once.
+TEST_F(MainWindowTest, ComplexSearchDialogIsMadeWhenFirstAskedForBeforeThePaint)
+{
+    WriteDatabase(30);
+    Make()->Show();
+    EXPECT_EQ(wxGetApp().Search, nullptr) << "not built before the window has painted";
+    Click("ID_SEARCH");
+    SearchDlg* search = wxGetApp().Search;
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->GetParent(), dialog);
+    EXPECT_TRUE(search->IsShown());
+    ASSERT_TRUE(PumpUntil([&] { return Records()->IsReady(); }, 3000));
+    EXPECT_EQ(wxGetApp().Search, search) << "the paint and the pause make no second one";
+}
+
+// A window that never paints (started minimised) has the dialog, hidden, by
+// the time its list takes selections.
+TEST_F(MainWindowTest, ComplexSearchDialogIsThereWhenTheListIsReadyWithoutAPaint)
+{
+    WriteDatabase(30);
+    Make()->InitDialog();
+    ASSERT_TRUE(PumpUntil([&] { return Records()->IsReady(); }, 3000));
+    SearchDlg* search = wxGetApp().Search;
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->GetParent(), dialog);
+    EXPECT_FALSE(search->IsShown());
+}
+
 // The list becomes ready a pause after the load request, and the window
 // answers events during the pause instead of sleeping through it.
 TEST_F(MainWindowTest, StartUpPauseKeepsTheWindowAnswering)
