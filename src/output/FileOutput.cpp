@@ -523,11 +523,14 @@ void FileOutput::FitWidth(int room)
     const int boxCut = overhang(rows->GetItem(m_fieldSelection));
     if (boxCut > 0)
     {
-        int widest = 0;
+        int widest = 0, now = 0;
         for (wxCheckBox* box : fieldBoxes)
             if (box->IsShown())
+            {
                 widest = std::max(widest, NaturalWidth(box));
-        const int width = std::max(widest, fieldBoxes[0]->GetMinSize().GetWidth() - (boxCut + 3) / 4);
+                now = std::max(now, box->GetMinSize().GetWidth());
+            }
+        const int width = std::max(widest, now - (boxCut + 3) / 4);
         for (wxCheckBox* box : fieldBoxes)
             SetWidth(box, width);
         RefitPanel(m_fieldSelectScroll);

@@ -79,6 +79,19 @@ protected:
         Start();
         Settle();
     }
+
+    // Initialised with the database's header line and shown, as the main
+    // window runs it.
+    void ShowOutput(FileOutput& output)
+    {
+        outputHeader = Records()->GetLine(0);
+        output.headerLine = &outputHeader;
+        output.InitDialog();
+        output.Show();
+        Settle();
+    }
+
+    wxString outputHeader;
 };
 } // namespace
 
@@ -152,11 +165,7 @@ TEST_P(OutputDialogSizeTest, ShowsEveryControlWholeAndFitsASmallScreen)
 {
     StartWithFields(GetParam());
     FileOutput output(dialog, wxID_ANY);
-    const wxString header = Records()->GetLine(0);
-    output.headerLine = &header;
-    output.InitDialog();
-    output.Show();
-    Settle();
+    ShowOutput(output);
     EXPECT_EQ(CutControls(&output), "");
     const wxSize size = output.GetSize();
     EXPECT_LE(size.x, 1024);
@@ -203,11 +212,7 @@ TEST_P(OutputDialogNarrowTest, ShowsEveryControlWholeWithinTheWorkArea)
     seams.desktop->workAreaSize = screen.workArea;
     const wxSize area = seams.desktop->GetWorkAreaSize();
     FileOutput output(dialog, wxID_ANY);
-    const wxString header = Records()->GetLine(0);
-    output.headerLine = &header;
-    output.InitDialog();
-    output.Show();
-    Settle();
+    ShowOutput(output);
     EXPECT_EQ(CutControls(&output), "");
     EXPECT_LE(output.GetSize().x, area.x);
     EXPECT_LE(output.GetSize().y, area.y);
