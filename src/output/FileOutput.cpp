@@ -14,6 +14,7 @@
 
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/spinctrl.h>
 
 #include <algorithm>
@@ -104,6 +105,37 @@ wxString WindowName(const char* name)
     return wxString::FromAscii(name);
 }
 
+void SetWidth(wxWindow* control, int width)
+{
+    control->SetMinSize(wxSize(width, control->GetMinSize().GetHeight()));
+}
+
+// Narrows a text box by up to cut, keeping room for a few characters: its
+// text scrolls.
+void NarrowTextBox(wxControl* box, int cut)
+{
+    const int least = box->GetSizeFromText(wxString('0', 10)).GetWidth();
+    const int width = box->GetMinSize().GetWidth();
+    if (cut > 0 && width > least)
+        SetWidth(box, std::max(least, width - cut));
+}
+
+// The toolkit's best width for the control, which its best size reports only
+// beyond the least size set on it.
+int NaturalWidth(wxWindow* control)
+{
+    const wxSize least = control->GetMinSize();
+    control->SetMinSize(wxDefaultSize);
+    control->InvalidateBestSize();
+    const int width = control->GetBestSize().GetWidth();
+    control->SetMinSize(least);
+    return width;
+}
+
+void RefitPanel(wxWindow* panel)
+{
+    panel->GetSizer()->SetSizeHints(panel);
+}
 } // namespace
 
 void FileOutput::InitFileOutputStatics()
@@ -312,7 +344,10 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     SetSizer(top);
     // Fitted to the screen already: the toolkit lays the dialog out when it is
     // shown, before the dialog is initialised.
-    FitToControls(wxGetApp().GetDesktop()->GetWorkAreaSize().GetHeight());
+    m_fileNameWidth = m_fileNameText->GetMinSize().GetWidth();
+    m_previewWidth = m_formatExample->GetMinSize().GetWidth();
+    m_fieldBoxWidth = fieldBoxes[0]->GetMinSize().GetWidth();
+    FitToControls(wxGetApp().GetDesktop()->GetWorkAreaSize());
     Center(wxBOTH);
 
     Bind(wxEVT_BUTTON, &FileOutput::OnOutput, this, ID_DOOUTPUT);
@@ -426,7 +461,7 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
     // 480 pixels high, unless this toolkit's controls need more than that.
     Desktop& desktop = *wxGetApp().GetDesktop();
     const wxSize display = desktop.GetDisplaySize();
-    FitToControls(desktop.GetWorkAreaSize().GetHeight());
+    FitToControls(desktop.GetWorkAreaSize());
     const wxSize size = GetSize();
     const int height = std::max(480, GetMinSize().GetHeight());
     SetSize((display.GetWidth() - size.GetWidth()) / 2, (display.GetHeight() - height) / 2, size.GetWidth(), height);
@@ -439,32 +474,100 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
     UpdatePreview();
 }
 
-void FileOutput::FitToControls(int workAreaHeight)
+void FileOutput::FitToControls(const wxSize& workArea)
 {
+    // Every fit starts from the widths the controls were built with, so a
+    // dialog once narrowed is not kept narrow on a wider screen.
+    SetWidth(m_fileNameText, m_fileNameWidth);
+    SetWidth(m_formatExample, m_previewWidth);
+    for (wxCheckBox* box : fieldBoxes)
+        SetWidth(box, m_fieldBoxWidth);
+    m_fieldSelectScroll->SetScrollRate(0, 0);
     // The field boxes take the rows that the shown ones need.
     HoldBestSizes(this);
     RefitPanels(this);
     GetSizer()->SetSizeHints(this);
-    // On a short display the field boxes scroll rather than push the dialog
-    // off the screen, or the toolkit would cut the dialog to the screen and
-    // squeeze its controls below their least sizes. The window manager's
-    // frame needs room as well: the parent's shows how much when the dialog
-    // has not been framed yet.
-    const wxWindow* parent = wxGetTopLevelParent(GetParent());
-    int frame = GetSize().GetHeight() - GetClientSize().GetHeight();
-    if (parent)
-        frame = std::max(frame, parent->GetSize().GetHeight() - parent->GetClientSize().GetHeight());
+    // On a small display the dialog gives room rather than run off the
+    // screen, or the toolkit would cut the dialog to the screen and squeeze
+    // its controls below their least sizes. The window manager's frame needs
+    // room as well: the parent's shows how much when the dialog has not been
+    // framed yet.
+    wxSize frame = GetSize() - GetClientSize();
+    if (const wxWindow* parent = wxGetTopLevelParent(GetParent()))
+        frame.IncTo(parent->GetSize() - parent->GetClientSize());
+    frame.IncTo(wxSize(0, 0));
+    FitWidth(workArea.GetWidth() - frame.GetWidth());
+    FitHeight(workArea.GetHeight() - frame.GetHeight());
+}
+
+void FileOutput::FitWidth(int room)
+{
     // The sizer's need, not the least size: the toolkit caps that at the screen.
-    const int excess = GetSizer()->GetMinSize().GetHeight() + std::max(0, frame) - workAreaHeight;
+    const int excess = GetSizer()->GetMinSize().GetWidth() - room;
+    if (excess <= 0)
+        return;
+    // The rows of the panel below the title each give what they are wider
+    // than the room left, from the parts whose contents scroll or that were
+    // given more width than they need.
+    wxSizer* rows = m_panel1->GetSizer();
+    const int rowRoom = rows->GetMinSize().GetWidth() - excess;
+    const auto overhang = [&](wxSizerItem* row) { return row->GetMinSizeWithBorder().GetWidth() - rowRoom; };
+
+    NarrowTextBox(m_fileNameText, overhang(rows->GetItem(m_fileNameText->GetContainingSizer())));
+
+    NarrowTextBox(m_formatExample, overhang(rows->GetItem(m_panel2)));
+    RefitPanel(m_optionPanel);
+    RefitPanel(m_panel2);
+
+    // The four columns of field boxes narrow alike, down to the widest name.
+    const int boxCut = overhang(rows->GetItem(m_fieldSelection));
+    if (boxCut > 0)
+    {
+        int widest = 0, now = 0;
+        for (wxCheckBox* box : fieldBoxes)
+            if (box->IsShown())
+            {
+                widest = std::max(widest, NaturalWidth(box));
+                now = std::max(now, box->GetMinSize().GetWidth());
+            }
+        const int width = std::max(widest, now - (boxCut + 3) / 4);
+        for (wxCheckBox* box : fieldBoxes)
+            SetWidth(box, width);
+        RefitPanel(m_fieldSelectScroll);
+        RefitPanel(m_fieldSelection);
+        rows->Layout();
+        // Names too long for the room: the boxes scroll sideways.
+        const int rest = overhang(rows->GetItem(m_fieldSelection));
+        if (rest > 0)
+        {
+            const wxSize boxes = m_fieldSelectScroll->GetMinSize();
+            const int bar = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_fieldSelectScroll);
+            m_fieldSelectScroll->SetMinSize(wxSize(boxes.GetWidth() - rest, boxes.GetHeight() + std::max(0, bar)));
+            m_fieldSelectScroll->SetScrollRate(m_fieldSelectScroll->GetCharWidth(), 0);
+            m_fieldSelectScroll->FitInside();
+            RefitPanel(m_fieldSelection);
+        }
+    }
+    RefitPanel(m_panel1);
+    SetMinSize(wxDefaultSize);
+    GetSizer()->SetSizeHints(this);
+}
+
+void FileOutput::FitHeight(int room)
+{
+    // On a short display the field boxes scroll.
+    const int excess = GetSizer()->GetMinSize().GetHeight() - room;
     if (excess <= 0)
         return;
     const int rowHeight = fieldBoxes[0]->GetMinSize().GetHeight();
     const wxSize boxes = m_fieldSelectScroll->GetMinSize();
     m_fieldSelectScroll->SetMinSize(wxSize(boxes.GetWidth(), std::max(rowHeight, boxes.GetHeight() - excess)));
-    m_fieldSelectScroll->SetScrollRate(0, rowHeight);
+    int stepX = 0;
+    m_fieldSelectScroll->GetScrollPixelsPerUnit(&stepX, nullptr);
+    m_fieldSelectScroll->SetScrollRate(stepX, rowHeight);
     m_fieldSelectScroll->FitInside();
     for (wxWindow* w : {static_cast<wxWindow*>(m_fieldSelection), static_cast<wxWindow*>(m_panel1)})
-        w->GetSizer()->SetSizeHints(w);
+        RefitPanel(w);
     SetMinSize(wxDefaultSize);
     GetSizer()->SetSizeHints(this);
 }

@@ -80,7 +80,9 @@ public:
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);
-    void FitToControls(int workAreaHeight);
+    void FitToControls(const wxSize& workArea);
+    void FitWidth(int room);
+    void FitHeight(int room);
     void OnOutput(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnBrowse(wxCommandEvent& event);
@@ -114,6 +116,10 @@ private:
     wxScrolledWindow* m_fieldSelection;
     wxPanel* m_panel1;
     wxBoxSizer* m_columnSizers[4];
+    // The widths the controls that give way on a narrow screen were built with.
+    int m_fileNameWidth = 0;
+    int m_previewWidth = 0;
+    int m_fieldBoxWidth = 0;
 
     const OutputSource* m_source = nullptr;
     std::unique_ptr<OutputSource> m_ownSource;

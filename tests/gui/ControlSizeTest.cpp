@@ -79,6 +79,19 @@ protected:
         Start();
         Settle();
     }
+
+    // Initialised with the database's header line and shown, as the main
+    // window runs it.
+    void ShowOutput(FileOutput& output)
+    {
+        outputHeader = Records()->GetLine(0);
+        output.headerLine = &outputHeader;
+        output.InitDialog();
+        output.Show();
+        Settle();
+    }
+
+    wxString outputHeader;
 };
 } // namespace
 
@@ -152,11 +165,7 @@ TEST_P(OutputDialogSizeTest, ShowsEveryControlWholeAndFitsASmallScreen)
 {
     StartWithFields(GetParam());
     FileOutput output(dialog, wxID_ANY);
-    const wxString header = Records()->GetLine(0);
-    output.headerLine = &header;
-    output.InitDialog();
-    output.Show();
-    Settle();
+    ShowOutput(output);
     EXPECT_EQ(CutControls(&output), "");
     const wxSize size = output.GetSize();
     EXPECT_LE(size.x, 1024);
@@ -168,6 +177,57 @@ TEST_P(OutputDialogSizeTest, ShowsEveryControlWholeAndFitsASmallScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, OutputDialogSizeTest, ::testing::Values(8, 40));
+
+// On a narrow screen too: the dialog gives width from the parts whose text
+// scrolls and from the room the field boxes have beyond their names.
+struct NarrowScreen
+{
+    wxSize display, workArea;
+    int fields;
+    bool longNames;  // wider than a quarter of the screen: the boxes scroll sideways
+};
+
+class OutputDialogNarrowTest : public ControlSizeTest, public ::testing::WithParamInterface<NarrowScreen>
+{
+};
+
+TEST_P(OutputDialogNarrowTest, ShowsEveryControlWholeWithinTheWorkArea)
+{
+    const NarrowScreen& screen = GetParam();
+    if (screen.longNames)
+    {
+        wxString header, record;
+        for (int f = 1; f <= screen.fields; ++f)
+        {
+            header += wxString::Format(wxS("%sとても長い名前の項目その%d"), f > 1 ? wxS(",") : wxS(""), f);
+            record += f > 1 ? wxS(",x") : wxS("x");
+        }
+        WriteDatabase(header + wxS("\r\n") + record + wxS("\r\n"));
+        Start();
+        Settle();
+    }
+    else
+        StartWithFields(screen.fields);
+    seams.desktop->displaySize = screen.display;
+    seams.desktop->workAreaSize = screen.workArea;
+    const wxSize area = seams.desktop->GetWorkAreaSize();
+    FileOutput output(dialog, wxID_ANY);
+    ShowOutput(output);
+    EXPECT_EQ(CutControls(&output), "");
+    EXPECT_LE(output.GetSize().x, area.x);
+    EXPECT_LE(output.GetSize().y, area.y);
+    EXPECT_GE(output.GetClientSize().x, output.GetSizer()->GetMinSize().x);
+    wxWindow* boxes = wxWindow::FindWindowByName("ID_FIELDSELECTSCROLL", &output);
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->GetVirtualSize().x > boxes->GetClientSize().x, screen.longNames);
+    output.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OutputDialogNarrowTest,
+                         ::testing::Values(NarrowScreen{{800, 600}, wxDefaultSize, 8, false},
+                                           NarrowScreen{{800, 600}, wxDefaultSize, 40, false},
+                                           NarrowScreen{{1280, 1024}, {800, 1024}, 40, false},
+                                           NarrowScreen{{800, 600}, wxDefaultSize, 40, true}));
 
 // After a very long key the quick search's history list stays as wide as the
 // box: the list's cells ask for no more than the box's width.

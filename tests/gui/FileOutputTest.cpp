@@ -274,6 +274,71 @@ TEST(FileOutputDialog, FreshDialogFitsAShortScreen)
     }
 }
 
+// On a narrow screen the preview, the file name box and the field boxes give
+// width, so the buttons stay inside the dialog and the dialog on the screen.
+TEST(FileOutputDialog, FreshDialogFitsANarrowScreen)
+{
+    RecordingSeams seams;
+    const struct
+    {
+        wxSize display, workArea;
+    } screens[] = {
+        {{800, 600}, wxDefaultSize},
+        {{1280, 1024}, {800, 1024}},  // a side panel takes the rest
+        {{1024, 768}, {640, 768}},
+    };
+    for (const auto& screen : screens)
+    {
+        seams.desktop->displaySize = screen.display;
+        seams.desktop->workAreaSize = screen.workArea;
+        const wxSize area = seams.desktop->GetWorkAreaSize();
+        FileOutput dialog(nullptr);
+        const wxSize need = dialog.GetSizer()->GetMinSize();
+        const wxSize frame = dialog.GetSize() - dialog.GetClientSize();
+        EXPECT_LE(need.x + frame.x, area.x) << area.x;
+        EXPECT_LE(need.y + frame.y, area.y) << area.y;
+        EXPECT_GE(dialog.GetClientSize().GetWidth(), need.x) << area.x;
+        dialog.Layout();
+        // Within the dialog's client area, and each right of its neighbour.
+        const auto right = [&](const char* name) {
+            wxWindow* w = Find(dialog, name);
+            int x = w->GetSize().GetWidth();
+            for (; w != &dialog; w = w->GetParent())
+                x += w->GetPosition().x;
+            return x;
+        };
+        for (const char* name : {"ID_CANCEL", "ID_FILESELECT", "ID_SELECTNONE", "ID_FORMATEXAMPLE"})
+            EXPECT_LE(right(name), dialog.GetClientSize().GetWidth()) << name << " " << area.x;
+        EXPECT_LT(right("ID_FILENAME"), right("ID_FILESELECT")) << area.x;
+        EXPECT_LT(right("ID_SELECTALL"), right("ID_SELECTNONE")) << area.x;
+        EXPECT_LT(right("ID_LINESPERRECPANEL"), right("ID_FORMATEXAMPLE")) << area.x;
+        EXPECT_LT(right("ID_FIELDNAME1"), right("ID_FIELDNAME11")) << area.x;
+    }
+}
+
+// The screen can change between building and showing (another display, a
+// panel gone): the widths given up on a narrow one come back on a wide one.
+TEST(FileOutputDialog, ADialogBuiltNarrowTakesItsWidthBackOnAWideScreen)
+{
+    RecordingSeams seams;
+    OutputTable table = Table(8, 3);
+    const wxString header = wxS("項目1");
+    const auto initialised = [&](FileOutput& dialog) {
+        dialog.SetSource(&table);
+        dialog.headerLine = &header;
+        seams.desktop->displaySize = wxSize(1920, 1080);
+        dialog.InitDialog();
+        return dialog.GetSize();
+    };
+    FileOutput wide(nullptr);
+    const wxSize wideSize = initialised(wide);
+    seams.desktop->displaySize = wxSize(800, 600);
+    FileOutput narrow(nullptr);
+    ASSERT_LE(narrow.GetSize().GetWidth(), 800);
+    EXPECT_EQ(initialised(narrow), wideSize);
+    EXPECT_EQ(Find(narrow, "ID_FORMATEXAMPLE")->GetSize(), Find(wide, "ID_FORMATEXAMPLE")->GetSize());
+}
+
 TEST(FileOutputDialog, InitialisationPlacesTheDialogAndFillsTheControls)
 {
     OutputDialog d(Table(12, 250), 0, wxS(" out.csv "));
