@@ -498,6 +498,8 @@ void FileOutput::FitToControls(const wxSize& workArea)
     frame.IncTo(wxSize(0, 0));
     FitWidth(workArea.GetWidth() - frame.GetWidth());
     FitHeight(workArea.GetHeight() - frame.GetHeight());
+    SetMinSize(wxDefaultSize);
+    GetSizer()->SetSizeHints(this);
 }
 
 void FileOutput::FitWidth(int room)
@@ -549,8 +551,6 @@ void FileOutput::FitWidth(int room)
         }
     }
     RefitPanel(m_panel1);
-    SetMinSize(wxDefaultSize);
-    GetSizer()->SetSizeHints(this);
 }
 
 void FileOutput::FitHeight(int room)
@@ -568,8 +568,6 @@ void FileOutput::FitHeight(int room)
     m_fieldSelectScroll->FitInside();
     for (wxWindow* w : {static_cast<wxWindow*>(m_fieldSelection), static_cast<wxWindow*>(m_panel1)})
         RefitPanel(w);
-    SetMinSize(wxDefaultSize);
-    GetSizer()->SetSizeHints(this);
 }
 
 void FileOutput::OnOutput(wxCommandEvent&)
