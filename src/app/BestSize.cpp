@@ -7,13 +7,16 @@
 
 namespace
 {
+// The toolkit's own class info, not C++ casts: on GTK a combo box is a choice
+// in C++ but not in the toolkit's class tree.
+bool IsSingleLineText(const wxWindow* w)
+{
+    return w->IsKindOf(wxCLASSINFO(wxTextCtrl)) && !static_cast<const wxTextCtrl*>(w)->IsMultiLine();
+}
+
 bool IsTextBox(const wxWindow* w)
 {
-    // The toolkit's own class info, not C++ casts: on GTK a combo box is a
-    // choice in C++ but not in the toolkit's class tree.
-    if (w->IsKindOf(wxCLASSINFO(wxTextCtrl)))
-        return !static_cast<const wxTextCtrl*>(w)->IsMultiLine();
-    return w->IsKindOf(wxCLASSINFO(wxComboBox));
+    return IsSingleLineText(w) || w->IsKindOf(wxCLASSINFO(wxComboBox));
 }
 
 bool ShowsFixedContent(const wxWindow* w)
@@ -42,7 +45,7 @@ void HoldBestSize(wxWindow* control)
 {
     // A combo box's best width is its button and the least room for typing;
     // below it the typed keys hide behind the button.
-    const bool widthToo = !IsTextBox(control) || control->IsKindOf(wxCLASSINFO(wxComboBox));
+    const bool widthToo = !IsSingleLineText(control);
     const wxSize given = control->GetMinSize();
     // A button given a width fits its label rather than the toolkit's wide
     // default width, which would push its neighbours away.

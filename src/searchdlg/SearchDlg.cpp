@@ -439,7 +439,8 @@ void SearchDlg::PlaceFirst(const wxSize& own, int leastWidth)
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
     const SearchPlacement::Rect r = SearchPlacement::Place(
         display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetSize().GetWidth(), own.GetWidth(),
-        own.GetHeight(), std::max(GetMinSize().GetWidth(), leastWidth), settings.Search_Left, settings.Search_Top, settings.Search_Width);
+        own.GetHeight(), std::max(GetMinSize().GetWidth(), leastWidth), settings.Search_Left, settings.Search_Top,
+        settings.Search_Width);
     Move(r.x, r.y);
     SetSize(wxSize(r.width, r.height));
     VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));

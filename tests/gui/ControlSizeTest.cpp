@@ -50,6 +50,12 @@ std::string CutControls(wxWindow* root)
     return cut;
 }
 
+// A choice of the complex search dialog's row (1 to 6), by its name's stem.
+wxChoice* RowChoice(wxWindow* search, const char* stem, int row)
+{
+    return dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(wxString::Format("%s%d", stem, row), search));
+}
+
 void Settle()
 {
     const wxLongLong end = wxGetLocalTimeMillis() + 150;
@@ -111,12 +117,10 @@ TEST_F(ControlSizeTest, ComplexSearchDialogShowsEveryControlAndItsLongestChoiceW
     // The widest entries chosen, so a choice that cuts its text fails.
     for (int row = 1; row <= 6; ++row)
     {
-        wxChoice* comparison =
-            dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(wxString::Format("ID_COMPCOND%d", row), search));
+        wxChoice* comparison = RowChoice(search, "ID_COMPCOND", row);
         ASSERT_NE(comparison, nullptr);
         comparison->SetSelection(8);
-        wxChoice* target =
-            dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(wxString::Format("ID_SKEYNAME%d", row), search));
+        wxChoice* target = RowChoice(search, "ID_SKEYNAME", row);
         ASSERT_NE(target, nullptr);
         target->SetSelection(target->FindString(wxS("メイン・タイトル")));
     }
@@ -134,8 +138,7 @@ TEST_F(ControlSizeTest, ComplexSearchDialogWidensForAVeryLongFieldName)
     Settle();
     for (int row = 1; row <= 6; ++row)
     {
-        wxChoice* target =
-            dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(wxString::Format("ID_SKEYNAME%d", row), search));
+        wxChoice* target = RowChoice(search, "ID_SKEYNAME", row);
         ASSERT_NE(target, nullptr);
         target->SetSelection(3);
     }
