@@ -70,6 +70,7 @@ const RecordStore* LoadStore()
     if (!in.Open(wxString::FromUTF8(DatabasePath())))
         return nullptr;
     store.reset(new RecordStore);
+    store->PublishFields(RecordStore::MaxRecords);
     wxString line;
     wxString fields[RecordStore::MaxFields];
     int fieldCount = 0;

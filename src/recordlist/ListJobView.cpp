@@ -1,10 +1,13 @@
 #include "app/Gui.h"
 #include "recordlist/ListJobView.h"
 
+#include "app/Prompter.h"
+#include "app/VorliskApp.h"
 #include "records/GuiHandOver.h"
 #include "recordlist/RecordManager.h"
 
 #include <algorithm>
+#include <memory>
 
 ListJobView::ListJobView(RecordManager& owner, GuiHandOver& handOver)
     : m_owner(owner), m_handOver(handOver)
@@ -102,21 +105,23 @@ void ListJobView::ShowRow(int row)
 
 bool ListJobView::IsRowVisible(int row)
 {
-    bool visible = false;
-    Step([this, row, &visible]() {
+    // Shared, not on this stack: a step caught in a modal loop while the
+    // program closes ends after the worker has stopped waiting for it.
+    auto visible = std::make_shared<bool>(false);
+    Step([this, row, visible]() {
         wxGrid* grid = m_owner.m_grid;
-        visible = grid->GetNumberCols() > 1 && grid->IsVisible(row, 1, true);
+        *visible = grid->GetNumberCols() > 1 && grid->IsVisible(row, 1, true);
     });
-    return visible;
+    return *visible;
 }
 
 bool ListJobView::IsBatching()
 {
     if (m_batches > 0)
         return true;
-    bool batching = false;
-    Step([this, &batching]() { batching = m_owner.m_grid->GetBatchCount() > 0; });
-    return batching;
+    auto batching = std::make_shared<bool>(false);
+    Step([this, batching]() { *batching = m_owner.m_grid->GetBatchCount() > 0; });
+    return *batching;
 }
 
 void ListJobView::BeginBatch()
@@ -168,4 +173,14 @@ void ListJobView::ShowRecordCount(int count)
 void ListJobView::ShowHitCount(int count)
 {
     Post([this, count]() { m_owner.MainShowHitCount(count); });
+}
+
+void ListJobView::ShowMessage(const wxString& message, const wxString& caption)
+{
+    // Not waited for: the box runs a modal loop of its own, during which the
+    // user may well close the program.
+    Post([message, caption]() {
+        if (Prompter* prompter = wxGetApp().GetPrompter())
+            prompter->ShowMessage(message, caption);
+    });
 }

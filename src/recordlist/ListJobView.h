@@ -31,6 +31,7 @@ public:
     void SetGaugeValue(int value) override;
     void ShowRecordCount(int count) override;
     void ShowHitCount(int count) override;
+    void ShowMessage(const wxString& message, const wxString& caption) override;
 
 private:
     // Carries any waiting rows, then step, and waits for it.

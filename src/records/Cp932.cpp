@@ -1,4 +1,5 @@
 #include "records/Cp932.h"
+#include "records/ReadableFile.h"
 
 #include <wx/file.h>
 #include <wx/strconv.h>
@@ -172,28 +173,36 @@ std::string Cp932::Encode(const wxString& text)
     return out;
 }
 
-bool Cp932::ReadFile(const wxString& path, wxString& text)
+bool Cp932::ReadFile(const wxString& path, wxString& text, size_t maxBytes)
 {
     text.clear();
-    // A folder opens like a file here and then claims an endless length.
-    if (wxDirExists(path))
+    // Only a regular file: a FIFO would block here for good, a folder or a
+    // device claims a length it does not have.
+    wxString why;
+    const int fd = ReadableFile::Open(path, why);
+    if (fd < 0)
     {
-        wxLogSysError(EISDIR, _("can't open file '%s'"), path);
+        ReadableFile::LogCantOpen(path, why);
         return false;
     }
-    wxFile file;
-    if (!file.Open(path, wxFile::read))
-        return false;
-    std::string bytes;
-    wxFileOffset length = file.Length();
-    if (length > 0)
+    wxFile file(fd);
+    const wxFileOffset length = file.Length();
+    if (length < 0 || static_cast<unsigned long long>(length) > maxBytes)
     {
-        bytes.resize(static_cast<size_t>(length));
-        ssize_t got = file.Read(&bytes[0], bytes.size());
-        if (got < 0)
-            return false;
-        bytes.resize(static_cast<size_t>(got));
+        ReadableFile::LogCantOpen(path, wxString::Format(wxS("%zu MiB を超えています"), maxBytes >> 20));
+        return false;
     }
+    // One byte more than the length tells a file that grew meanwhile.
+    std::string bytes(static_cast<size_t>(length) + 1, '\0');
+    ssize_t got = file.Read(&bytes[0], bytes.size());
+    if (got < 0)
+        return false;
+    if (static_cast<size_t>(got) > maxBytes)
+    {
+        ReadableFile::LogCantOpen(path, wxString::Format(wxS("%zu MiB を超えています"), maxBytes >> 20));
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(got));
     text = Decode(bytes);
     return true;
 }

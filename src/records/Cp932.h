@@ -19,9 +19,13 @@ public:
     // Encodes text; a character CP932 cannot represent is written as "?".
     static std::string Encode(const wxString& text);
 
-    // Reads a whole file and decodes it, line ends kept. False when it cannot
-    // be opened; the framework's log records why ("can't open file '...'").
-    static bool ReadFile(const wxString& path, wxString& text);
+    // No settings, position or page-offset file comes near this size.
+    static constexpr size_t MaxSideFileBytes = 4 << 20;
+
+    // Reads a whole regular file of at most maxBytes and decodes it, line ends
+    // kept. False when it is no regular file, is larger or cannot be opened;
+    // the framework's log records why ("can't open file '...'").
+    static bool ReadFile(const wxString& path, wxString& text, size_t maxBytes = MaxSideFileBytes);
 
     // Replaces the file by the encoded text. False when it could not be
     // opened, written or closed completely.

@@ -1,6 +1,9 @@
 #include "records/CsvInputFile.h"
 
 #include "records/Cp932.h"
+#include "records/ReadableFile.h"
+
+#include <unistd.h>
 
 #include <wx/crt.h>
 
@@ -10,6 +13,7 @@ static_assert(wxUSE_UNICODE_WCHAR, "wxString must store wchar_t");
 namespace
 {
 const size_t kChunk = 64 * 1024;
+const size_t kRefusedListed = 10;
 
 // LF, CR and backspace are single bytes in CP932 and never the second byte
 // of a character, so lines can be cut before decoding.
@@ -47,13 +51,24 @@ bool CsvInputFile::Open(const wxString& path)
     m_fileName.Assign(path);
     if (!m_fileName.HasVolume() && m_fileName.GetDirCount() == 0 && !m_fileName.IsAbsolute())
         m_fileName.MakeAbsolute();
-    FILE* f = wxFopen(m_fileName.GetFullPath(), "rb");
-    if (!f)
+    wxString why;
+    const int fd = ReadableFile::Open(m_fileName.GetFullPath(), why);
+    if (fd < 0)
         return false;
+    FILE* f = fdopen(fd, "rb");
+    if (!f)
+    {
+        ::close(fd);
+        return false;
+    }
     m_file.reset(f);
     m_buffer.resize(kChunk);
     m_pos = m_end = 0;
     m_atEnd = false;
+    m_lineEnds = 0;
+    m_afterCr = false;
+    m_refusedLines.clear();
+    m_refusedCount = 0;
     return true;
 }
 
@@ -104,50 +119,97 @@ bool CsvInputFile::ReadLine(wxString& line)
     return true;
 }
 
+bool CsvInputFile::SkipLineEnds()
+{
+    for (;;)
+    {
+        if (!Fill())
+            return false;
+        while (m_pos < m_end && IsLineEnd(m_buffer[m_pos]))
+        {
+            const char b = m_buffer[m_pos++];
+            if (b != '\n' || !m_afterCr)
+                ++m_lineEnds;
+            m_afterCr = b == '\r';
+        }
+        if (m_pos < m_end)
+        {
+            m_afterCr = false;
+            return true;
+        }
+    }
+}
+
+bool CsvInputFile::CollectLongLine(const char* begin, const char* stop)
+{
+    m_lineBytes.assign(begin, stop);
+    m_pos = m_end;
+    bool kept = m_lineBytes.size() <= m_maxLineBytes;
+    if (!kept)
+        std::string().swap(m_lineBytes);
+    while (Fill())
+    {
+        begin = m_buffer.data() + m_pos;
+        const char* limit = m_buffer.data() + m_end;
+        stop = begin;
+        while (stop < limit && !IsLineEnd(*stop))
+            ++stop;
+        const size_t size = static_cast<size_t>(stop - begin);
+        if (kept && m_lineBytes.size() + size > m_maxLineBytes)
+        {
+            kept = false;
+            std::string().swap(m_lineBytes);
+        }
+        if (kept)
+            m_lineBytes.append(begin, stop);
+        m_pos += size;
+        if (stop < limit)
+            break;
+        if (!kept && m_stop && m_stop())
+        {
+            m_atEnd = true;
+            break;
+        }
+    }
+    return kept;
+}
+
 bool CsvInputFile::ReadRawLine(const char*& data, size_t& size)
 {
     if (!IsOk())
         return false;
     for (;;)
     {
-        if (!Fill())
+        if (!SkipLineEnds())
             return false;
-        while (m_pos < m_end && IsLineEnd(m_buffer[m_pos]))
-            ++m_pos;
-        if (m_pos < m_end)
-            break;
-    }
-    // A line that ends within the buffer is handed out where it stands.
-    const char* begin = m_buffer.data() + m_pos;
-    const char* limit = m_buffer.data() + m_end;
-    const char* stop = begin;
-    while (stop < limit && !IsLineEnd(*stop))
-        ++stop;
-    if (stop < limit)
-    {
-        // The line end itself is left for the next call, which skips it.
-        m_pos += static_cast<size_t>(stop - begin);
-        data = begin;
-        size = static_cast<size_t>(stop - begin);
-        return true;
-    }
-    m_lineBytes.assign(begin, stop);
-    m_pos = m_end;
-    while (Fill())
-    {
-        begin = m_buffer.data() + m_pos;
-        limit = m_buffer.data() + m_end;
-        stop = begin;
+        const long number = m_lineEnds + 1;
+        // A line that ends within the buffer is handed out where it stands.
+        const char* begin = m_buffer.data() + m_pos;
+        const char* limit = m_buffer.data() + m_end;
+        const char* stop = begin;
         while (stop < limit && !IsLineEnd(*stop))
             ++stop;
-        m_lineBytes.append(begin, stop);
-        m_pos += static_cast<size_t>(stop - begin);
+        bool kept;
         if (stop < limit)
-            break;
+        {
+            // The line end itself is left for the next call, which skips it.
+            m_pos += static_cast<size_t>(stop - begin);
+            data = begin;
+            size = static_cast<size_t>(stop - begin);
+            kept = size <= m_maxLineBytes;
+        }
+        else
+        {
+            kept = CollectLongLine(begin, stop);
+            data = m_lineBytes.data();
+            size = m_lineBytes.size();
+        }
+        if (kept)
+            return true;
+        if (m_refusedLines.size() < kRefusedListed)
+            m_refusedLines.push_back(number);
+        ++m_refusedCount;
     }
-    data = m_lineBytes.data();
-    size = m_lineBytes.size();
-    return true;
 }
 
 int CsvInputFile::SplitFields(const wxString& text, wxString* out, int max, bool keyMode, bool separatorIsTabOnly)

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,12 +15,17 @@
 class CsvInputFile
 {
 public:
-    CsvInputFile() = default;
+    // No real record comes near this many bytes; a line beyond it (a file
+    // with no line end, say) is refused so that it cannot exhaust memory.
+    static constexpr size_t MaxLineBytes = 16 << 20;
+
+    explicit CsvInputFile(size_t maxLineBytes = MaxLineBytes) : m_maxLineBytes(maxLineBytes) {}
     ~CsvInputFile();
     CsvInputFile(const CsvInputFile&) = delete;
     CsvInputFile& operator=(const CsvInputFile&) = delete;
 
     // A name without a directory is taken in the current working directory.
+    // Only a regular file opens: a FIFO or a device never does.
     bool Open(const wxString& path);
     void Close();
     // True while the file is open and has met neither a read error nor its end.
@@ -29,6 +35,14 @@ public:
     bool ReadLine(wxString& line);
     // The same, undecoded: the line's bytes, valid until the next read.
     bool ReadRawLine(const char*& data, size_t& size);
+    // Lines longer than the limit are passed over, never returned: their
+    // numbers in the file (1-based, every line end counted) in file order,
+    // the first few of them, and how many there were.
+    const std::vector<long>& GetRefusedLines() const { return m_refusedLines; }
+    long GetRefusedCount() const { return m_refusedCount; }
+    size_t GetMaxLineBytes() const { return m_maxLineBytes; }
+    // Consulted while a long line is passed over: true ends the reading.
+    void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
 
     const wxFileName& GetFileName() const { return m_fileName; }
 
@@ -53,6 +67,11 @@ private:
 
     // Makes at least one unread byte available; false at the end or on error.
     bool Fill();
+    // Skips line ends, counting lines; false at the end of the file.
+    bool SkipLineEnds();
+    // Collects the rest of a line that did not end within the buffer; false
+    // when it grew beyond the limit (then passed over to its end).
+    bool CollectLongLine(const char* begin, const char* stop);
 
     wxFileName m_fileName;
     std::unique_ptr<FILE, FileCloser> m_file;
@@ -61,4 +80,10 @@ private:
     size_t m_end = 0;
     bool m_atEnd = false; // the end of the file (or a read error) was met
     std::string m_lineBytes;
+    size_t m_maxLineBytes;
+    long m_lineEnds = 0;     // line ends met so far
+    bool m_afterCr = false;  // the last line end was a CR (a LF after it ends nothing new)
+    std::vector<long> m_refusedLines;
+    long m_refusedCount = 0;
+    std::function<bool()> m_stop;
 };

@@ -56,17 +56,30 @@ bool GuiHandOver::Run(std::function<void()> step)
             }
             ticket->running = true;
         }
+        // Marked finished however the step ends: a step that throws (memory
+        // running out, say) must not leave the worker waiting for good.
+        struct Finish
+        {
+            State& state;
+            Ticket& ticket;
+            ~Finish()
+            {
+                std::lock_guard<std::mutex> lock(state.mutex);
+                ticket.finished = true;
+                state.done.notify_all();
+            }
+        } finish{*state, *ticket};
         step();
-        std::lock_guard<std::mutex> lock(state->mutex);
-        ticket->finished = true;
-        state->done.notify_all();
     });
     std::unique_lock<std::mutex> lock(state->mutex);
     while (!ticket->finished)
     {
-        // A step that has begun always runs to its end; one not yet begun is
-        // abandoned, so it can no longer touch what the worker handed it.
-        if (!ticket->running && (ticket->abandoned || state->closed || state->exiting))
+        // A step not yet begun is abandoned, so it can no longer touch what
+        // the worker handed it. One that has begun is waited for until the
+        // program closes: the window thread may then be below the step in a
+        // modal loop of its own, and in the owner's destructor, which waits
+        // for this thread.
+        if (ticket->abandoned || state->closed || state->exiting)
         {
             ticket->abandoned = true;
             return false;

@@ -12,19 +12,94 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace
 {
 const char* const kSettingsName = "Vorlisk.ini";
 
+// The keys are looked up without regard to case.
+wxString KeyName(const wxString& key)
+{
+    return (key.StartsWith("/") ? key.Mid(1) : key).Lower();
+}
+
+// Only the lines the parser needs: the entries of the keys that are read (the
+// last of each within a group; earlier ones are overridden anyway), group
+// headers and lines it cannot parse, which it reports. Comments and every
+// other key are left out, so a file of a million keys costs what its text
+// costs, not a million entries of the parser.
+wxString KeptLines(const wxString& text, const std::set<wxString>& names)
+{
+    const size_t kMaxOtherLines = 1000;  // group headers and lines that do not parse
+    struct Line
+    {
+        size_t begin, end;
+        wxString key;  // group header and name of an entry; empty for the others
+    };
+    std::vector<Line> lines;
+    std::map<wxString, size_t> last;
+    wxString group;
+    size_t others = 0;
+    const wxChar* p = text.wc_str();
+    const size_t length = text.length();
+    for (size_t begin = 0; begin < length && others <= kMaxOtherLines;)
+    {
+        size_t end = begin;
+        while (end < length && p[end] != '\n' && p[end] != '\r')
+            ++end;
+        size_t first = begin;
+        while (first < end && (p[first] == ' ' || p[first] == '\t'))
+            ++first;
+        if (first < end && p[first] != ';' && p[first] != '#')
+        {
+            const wxString line(p + first, end - first);
+            const int equals = line.Find('=');
+            wxString name = equals > 0 ? line.Left(static_cast<size_t>(equals)).Strip(wxString::trailing) : "";
+            const bool plain = !name.empty() && name.find_first_of(" \t\\\"[") == wxString::npos;
+            if (line[0] == '[')
+            {
+                group = line;
+                lines.push_back({first, end, ""});
+                ++others;
+            }
+            else if (!plain)
+            {
+                lines.push_back({first, end, ""});
+                ++others;
+            }
+            else if (names.count(name.Lower()))
+            {
+                wxString key = group + "\n" + name;
+                last[key] = lines.size();
+                lines.push_back({first, end, key});
+            }
+        }
+        begin = end + 1;
+    }
+    wxString kept;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (!lines[i].key.empty() && last[lines[i].key] != i)
+            continue;
+        kept.append(p + lines[i].begin, lines[i].end - lines[i].begin);
+        kept += '\n';
+    }
+    return kept;
+}
+
 // The files are CP932; the configuration parser gets the decoded text, so a
 // bad byte costs one character instead of the whole file. A file that cannot
-// be opened reads as empty (its failure is already in the framework's log).
-std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path)
+// be opened, is no regular file or is far too large reads as empty (the
+// framework's log says why). names: the keys that are read from it.
+std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path, const std::set<wxString>& names)
 {
     wxString text;
     Cp932::ReadFile(path, text);
-    wxStringInputStream stream(text);
+    wxStringInputStream stream(KeptLines(text, names));
+    text.clear();
     // The parser checks itself with assertions on lines a user may well write
     // (an entry without a name, a section header given twice); those lines
     // hold no key read here, and a developer's assertion dialog is no answer
@@ -34,6 +109,29 @@ std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path)
     wxSetAssertHandler(handler);
     config->SetExpandEnvVars(true);
     return config;
+}
+
+// Every key ReadConfig and Load read from a settings file.
+const std::set<wxString>& SettingsKeys()
+{
+    static const std::set<wxString> names = [] {
+        std::set<wxString> n;
+        for (const char* key :
+             {"IniFileInCWD", "UserIniFileDir", "UserIniFileName", "UserFileInSameRoot", "UserFileDir",
+              "OutFileInSameRoot", "OutFileDir", "PosFileInSameRoot", "PosFileDir", "PosFileName",
+              "FieldLabelFontSize", "FieldLabelWidth", "AutoRowSize", "AutoResizeDetail", "DatabaseFilename",
+              "SeparatorIsTabOnly", "DefaultOutputFilename", "IconFilename", "LogoFilename", "SearchLogoFilename",
+              "MainTitle", "DetailAutoShow", "PageAutoShow", "PdfFileRootDir", "PageViewStartModFile",
+              "PageViewer", "PageViewerParam"})
+            n.insert(KeyName(key));
+        for (int i = 0; i < InitialFile::MaxColumns; ++i)
+        {
+            n.insert(KeyName(wxString::Format("RecordListWidth_%d", i)));
+            n.insert(KeyName(wxString::Format("FieldListHeight_%d", i)));
+        }
+        return n;
+    }();
+    return names;
 }
 
 bool IsBlank(wxUniChar ch)
@@ -163,7 +261,7 @@ void InitialFile::Load()
     if (found.empty())
         return;
 
-    std::unique_ptr<wxFileConfig> config = OpenConfig(found);
+    std::unique_ptr<wxFileConfig> config = OpenConfig(found, SettingsKeys());
     ReadSwitch(config.get(), "/IniFileInCWD", IniFileInCWD);
     IniRoot = (IniFileInCWD ? cwd : wxFileName::GetHomeDir()) + "/";
 
@@ -188,7 +286,7 @@ void InitialFile::Load()
     // the framework's log entry: it is opened without a test.
     if (!UserIniFile.empty())
     {
-        std::unique_ptr<wxFileConfig> user = OpenConfig(UserIniFile);
+        std::unique_ptr<wxFileConfig> user = OpenConfig(UserIniFile, SettingsKeys());
         ReadConfig(user.get());
     }
 
@@ -228,17 +326,29 @@ void InitialFile::ReadConfig(wxConfigBase* config)
     if (ReadText(config, "/PosFileName", value))
         PosFile = PosFileRoot + value;
 
+    // Sizes are held to what a screen can show, so that the sums the windows
+    // form of them (forty rows, a label and its columns) stay far inside int;
+    // every negative width means the same (sized to its label), as does
+    // every height below 1 (the grid's own).
     for (int n = 0; n < MaxColumns; ++n)
+    {
         ReadNumber(config, wxString::Format("RecordListWidth_%d", n), RecordListWidth[n]);
+        RecordListWidth[n] = std::clamp(RecordListWidth[n], -1, static_cast<int>(MaxSize));
+    }
     for (int n = 0; n < MaxColumns; ++n)
+    {
         ReadNumber(config, wxString::Format("FieldListHeight_%d", n), FieldListHeight[n]);
+        FieldListHeight[n] = std::clamp(FieldListHeight[n], 0, static_cast<int>(MaxSize));
+    }
 
     ReadNumber(config, "/FieldLabelFontSize", FieldLabelFontSize);
     if (FieldLabelFontSize < 8)
         FieldLabelFontSize = 8;
     if (FieldLabelFontSize > 28)
         FieldLabelFontSize = 28;
+    // -1 sizes the field-name column to the widest name; the grid takes no other negative.
     ReadNumber(config, "/FieldLabelWidth", FieldLabelWidth);
+    FieldLabelWidth = std::clamp(FieldLabelWidth, -1, static_cast<int>(MaxSize));
     ReadSwitch(config, "/AutoRowSize", AutoRowSize);
     ReadSwitch(config, "/AutoResizeDetail", AutoResizeDetail);
 
@@ -299,7 +409,10 @@ void InitialFile::ReadPositions()
 {
     if (!wxFileName::FileExists(PosFile))
         return;
-    std::unique_ptr<wxFileConfig> config = OpenConfig(PosFile);
+    std::set<wxString> names;
+    for (const PositionKey& k : kPositionKeys)
+        names.insert(KeyName(k.key));
+    std::unique_ptr<wxFileConfig> config = OpenConfig(PosFile, names);
     for (const PositionKey& k : kPositionKeys)
     {
         const wxString key = wxString("/") + k.key;

@@ -13,7 +13,8 @@ public:
     {
         MaxColumns = 40,
         MaxPageTable = 1000,
-        NotStored = 29999 // a window coordinate that was never stored
+        NotStored = 29999, // a window coordinate that was never stored
+        MaxSize = 10000    // the largest width or height taken from the settings, in pixels
     };
 
     InitialFile();

@@ -3,6 +3,7 @@
 // list, the detail window and the main window's counts and gauge. The
 // program's view carries each to the GUI thread and waits for it; tests
 // record them.
+#include <wx/string.h>
 
 class JobView
 {
@@ -36,4 +37,6 @@ public:
     virtual void SetGaugeValue(int value) = 0;
     virtual void ShowRecordCount(int count) = 0;
     virtual void ShowHitCount(int count) = 0;
+    // A message box for the user; the job goes on without waiting for it.
+    virtual void ShowMessage(const wxString& message, const wxString& caption) = 0;
 };

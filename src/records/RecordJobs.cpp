@@ -21,7 +21,31 @@ enum
     PageField = 5,
     LastPageInput = 6
 };
+// What the user is told of the lines that were too long: the file, the
+// limit and the first of their line numbers.
+wxString RefusedLines(const wxString& path, const CsvInputFile& file, bool header)
+{
+    wxString numbers;
+    for (long n : file.GetRefusedLines())
+        numbers << (numbers.empty() ? "" : ", ") << n;
+    if (file.GetRefusedCount() > static_cast<long>(file.GetRefusedLines().size()))
+        numbers << wxS(" ほか");
+    const unsigned long mib = static_cast<unsigned long>(file.GetMaxLineBytes() >> 20);
+    if (header)
+        return wxString::Format(wxS("%s\n\n%s 行目は %lu MiB を超える長さのため、"
+                                    "このファイルは読み込みませんでした。"),
+                                path, numbers, mib);
+    return wxString::Format(wxS("%s\n\n次の %ld 行は %lu MiB を超える長さのため、読み込みませんでした。\n"
+                                "%s 行目"),
+                            path, file.GetRefusedCount(), mib, numbers);
+}
+
+const wxString kRefusedCaption = wxS("データベースファイルの読み込み");
 } // namespace
+
+RecordJobs::LoadSettings::LoadSettings() : maxLineBytes(CsvInputFile::MaxLineBytes)
+{
+}
 
 RecordJobs::RecordJobs(RecordStore& store, JobView& view)
     : m_store(store), m_view(view)
@@ -31,15 +55,24 @@ RecordJobs::RecordJobs(RecordStore& store, JobView& view)
 bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
 {
     m_view.SetRowLabelWidth(RowLabelWidth);
-    CsvInputFile file;
+    CsvInputFile file(settings.maxLineBytes);
     if (!wxFileName::FileExists(path) || !file.Open(path))
     {
         m_store.SetFieldCount(0);
         return true;
     }
+    file.SetStop([this]() { return m_view.IsClosing(); });
     const char* bytes;
     size_t size;
-    if (!file.ReadRawLine(bytes, size))
+    const bool header = file.ReadRawLine(bytes, size);
+    // Without its field names no line can be told apart: nothing is loaded.
+    if (file.GetRefusedCount() > 0)
+    {
+        m_store.SetFieldCount(0);
+        m_view.ShowMessage(RefusedLines(path, file, true), kRefusedCaption);
+        return true;
+    }
+    if (!header)
         return true;
     m_store.StoreLine(0, Cp932::DecodeTo(bytes, size, m_store.LineBuffer(size)));
 
@@ -119,6 +152,8 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
     m_view.ForceRefresh();
     m_store.SetRememberedRow(0, recordCount - 1);
     m_view.SelectRow(recordCount - 1);
+    if (file.GetRefusedCount() > 0)
+        m_view.ShowMessage(RefusedLines(path, file, false), kRefusedCaption);
     return true;
 }
 

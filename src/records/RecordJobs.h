@@ -19,6 +19,8 @@ public:
         std::vector<wxString> pageTable;  // the page-offset entries, in file order
         std::vector<int> columnWidths;    // RecordListWidth_0 onwards
         bool separatorIsTabOnly = false;
+        size_t maxLineBytes;              // a longer line is refused
+        LoadSettings();
     };
 
     RecordJobs(RecordStore& store, JobView& view);

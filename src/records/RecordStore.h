@@ -82,7 +82,8 @@ public:
     // line shares its text.
     void SetFields(int rec, const std::u16string_view* fields, int count);
     // Makes the texts of records 0..rec readable and hides the rest; the load
-    // calls it after storing each record. Until a load begins all are readable.
+    // calls it after storing each record. A new store shows none, so nothing
+    // is read before the header is whole; who fills one by hand publishes it.
     void PublishFields(int rec) { m_storedRecords.store(rec, std::memory_order_release); }
     void SetRecordCount(int n) { m_recordCount = n; }
     void SetFieldCount(int n) { m_fieldCount = n; }
@@ -191,7 +192,7 @@ private:
     ChunkedArena<Text> m_fieldTexts;
     ChunkedArena<uint32_t> m_fieldSpans;
     uint32_t m_lineBuffer = 0;  // index of the room LineBuffer made
-    std::atomic<int> m_storedRecords{MaxRecords};
+    std::atomic<int> m_storedRecords{-1};
     std::atomic<int> m_level{0};
     std::atomic<int> m_maxLevel{0};
     std::atomic<int> m_hitCounts[MaxLevels];

@@ -216,3 +216,42 @@ TEST(CsvSplitLimits, ShortLineLeavesMissingFieldsEmpty)
     EXPECT_TRUE(out[4].empty());
 }
 } // namespace
+
+// A line beyond the limit is passed over and its number noted (every line
+// end counts, CR LF as one), whether it ends within the reader's buffer,
+// after many of its chunks, or at the end of the file without a line end;
+// a line of exactly the limit is kept.
+TEST(CsvInputFileRead, LinesBeyondTheLimitArePassedOverAndNumbered)
+{
+    const size_t limit = 100000;
+    const std::string atLimit(limit, 'k');
+    TempDir dir;
+    dir.WriteBytes("db.csv", "head\r\n" + std::string(limit + 1, 'a') + "\r\n\r\nthree\r" + atLimit + "\n" +
+                                 std::string(200, 'b') + "\b" + std::string(3 * limit, 'c') + "\nlast\n" +
+                                 std::string(limit + 5, 'd'));
+    CsvInputFile in(limit);
+    ASSERT_TRUE(in.Open(dir / "db.csv"));
+    std::vector<std::string> lines;
+    const char* data;
+    size_t size;
+    while (in.ReadRawLine(data, size))
+        lines.emplace_back(data, size);
+    EXPECT_EQ(lines, (std::vector<std::string>{"head", "three", atLimit, std::string(200, 'b'), "last"}));
+    EXPECT_EQ(in.GetRefusedLines(), (std::vector<long>{2, 7, 9}));
+    EXPECT_EQ(in.GetRefusedCount(), 3);
+
+    // A limit below the reader's chunk, and only the first ten numbers kept.
+    std::string many = "head\n";
+    for (int i = 0; i < 12; ++i)
+        many += std::string(50, 'x') + "\nok\n";
+    dir.WriteBytes("many.csv", many);
+    CsvInputFile small(20);
+    ASSERT_TRUE(small.Open(dir / "many.csv"));
+    wxString line;
+    int kept = 0;
+    while (small.ReadLine(line))
+        ++kept;
+    EXPECT_EQ(kept, 13);
+    EXPECT_EQ(small.GetRefusedLines(), (std::vector<long>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20}));
+    EXPECT_EQ(small.GetRefusedCount(), 12);
+}

@@ -13,7 +13,11 @@ namespace
 // it reads.
 RecordStore& Store()
 {
-    static std::unique_ptr<RecordStore> store(new RecordStore);
+    static std::unique_ptr<RecordStore> store = [] {
+        std::unique_ptr<RecordStore> s(new RecordStore);
+        s->PublishFields(RecordStore::MaxRecords);
+        return s;
+    }();
     return *store;
 }
 

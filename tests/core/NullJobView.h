@@ -21,4 +21,5 @@ struct NullJobView : JobView
     void SetGaugeValue(int) override {}
     void ShowRecordCount(int) override {}
     void ShowHitCount(int) override {}
+    void ShowMessage(const wxString&, const wxString&) override {}
 };

@@ -56,6 +56,10 @@ struct RecordingView : JobView
         Add("end");
     }
     void ForceRefresh() override { Add("refresh"); }
+    void ShowMessage(const wxString& message, const wxString&) override
+    {
+        Add("message " + std::string(message.utf8_str()));
+    }
     void SelectRow(int row) override { Add("select", row); }
     void SetupFields() override { Add("setup"); }
     void SetGaugeRange(int range) override { Add("range", range); }
@@ -401,5 +405,33 @@ TEST(LoadJob, BadInputLoadsAsFarAsItGoes)
         LoadText(loaded, "a,b,c");
         EXPECT_EQ(loaded.store->GetFieldCount(), 3);
         EXPECT_EQ(loaded.store->GetRecordCount(), 0);
+    }
+}
+
+// A line beyond the limit is left out and the user told which; without its
+// header nothing of the file can be read, and nothing is loaded.
+TEST(LoadJob, LinesBeyondTheLimitAreLeftOutWithAMessage)
+{
+    RecordJobs::LoadSettings settings;
+    settings.maxLineBytes = 1000;
+    const wxString longLine(wxUniChar('x'), 2000);
+    {
+        Loaded loaded;
+        LoadText(loaded, "a,b\r\n1,2\r\n" + longLine + "\r\n3,4\r\n" + longLine, settings);
+        EXPECT_EQ(loaded.store->GetRecordCount(), 2);
+        EXPECT_EQ(loaded.store->GetField(2, 0), "3");
+        Steps messages = loaded.view.Only({"message"});
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("3, 5"), std::string::npos) << messages[0];
+        EXPECT_EQ(loaded.view.steps.back(), messages[0]) << "told once the list is complete";
+    }
+    {
+        Loaded loaded;
+        LoadText(loaded, "\r\n" + longLine + "\r\n1,2\r\n", settings);
+        EXPECT_EQ(loaded.store->GetFieldCount(), 0);
+        EXPECT_EQ(loaded.store->GetRecordCount(), 0);
+        Steps messages = loaded.view.Only({"message"});
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("2 行目"), std::string::npos) << messages[0];
     }
 }

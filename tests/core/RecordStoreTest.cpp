@@ -156,7 +156,8 @@ TEST(RecordStore, FieldsOfARecordBeingLoadedReadEmpty)
     store.SetField(0, 0, "Name");
     store.SetField(1, 0, "first");
     store.SetField(2, 0, "second");
-    EXPECT_EQ(store.GetField(2, 0), "second") << "readable until a load begins";
+    EXPECT_EQ(store.GetField(0, 0), "") << "a new store shows nothing, not even the header";
+    EXPECT_EQ(store.LineView(0).size(), 0u);
     store.PublishFields(1);
     EXPECT_EQ(store.GetField(0, 0), "Name");
     EXPECT_EQ(store.GetField(1, 0), "first");
@@ -170,6 +171,7 @@ TEST(RecordStore, FieldsOfARecordBeingLoadedReadEmpty)
 TEST(RecordStore, TextsStayWhereTheyAreWhileTheStoreGrows)
 {
     RecordStore store;
+    store.PublishFields(RecordStore::MaxRecords);
     store.SetLine(1, "2005,3,title");
     const std::u16string_view line = store.WrittenLine(1);
     const std::u16string quoted = u"a\"b";  // no run of the line: copied
@@ -218,6 +220,7 @@ TEST(RecordStore, TextsStayWhereTheyAreWhileTheStoreGrows)
 TEST(RecordStore, TextsBeyondTheBasicPlaneComeBackWhole)
 {
     RecordStore store;
+    store.PublishFields(RecordStore::MaxRecords);
     const wxString line(L"\U00020BB7\u91ce\u5bb6,x");
     store.SetLine(1, line);
     store.SetField(1, 0, L"\U0001F600");

@@ -33,7 +33,11 @@ protected:
     InitialFile settings;
     PopupCountingDetailDlg* dlg = nullptr;
 
-    static void SetUpTestSuite() { store = new RecordStore; }
+    static void SetUpTestSuite()
+    {
+        store = new RecordStore;
+        store->PublishFields(RecordStore::MaxRecords);
+    }
     static void TearDownTestSuite()
     {
         delete store;
@@ -418,6 +422,7 @@ TEST_F(DetailDlgTest, ReadsTheMainWindowsRecordsAndTheSearchDialogsSize)
     seams.desktop->displaySize = wxGetDisplaySize();
     VorliskDialog* main = new VorliskDialog(nullptr, wxID_ANY);
     RecordStore& records = main->GetRecordManager()->GetStore();
+    records.PublishFields(1);
     records.SetFieldCount(2);
     records.SetRecordCount(1);
     records.SetField(0, 0, wxS("発行年"));

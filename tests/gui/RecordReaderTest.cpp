@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,47 @@ TEST(GuiHandOver, ClosingOrExitingEndsTheWaitAndDropsTheStep)
         PumpEvents(); // the queued step finds the hand-over closed and does nothing
         EXPECT_FALSE(stepRan);
     }
+}
+
+// A step that has begun but cannot end (the window thread below it in a modal
+// loop, there closing the program and waiting for the worker) no longer holds
+// the worker once the program closes; a step that throws ends the wait too.
+TEST(GuiHandOver, ABegunStepHoldsTheWorkerOnlyUntilTheClose)
+{
+    std::atomic<bool> exiting{false};
+    GuiHandOver handOver(wxTheApp, exiting);
+    std::atomic<int> result{-1};
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        result = handOver.Run([&] {
+            handOver.Close();
+            for (int i = 0; i < 500 && !returned; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }) ? 1 : 0;
+        returned = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return returned.load(); }));
+    worker.join();
+    EXPECT_EQ(result, 0);
+
+    GuiHandOver throwing(wxTheApp, exiting);
+    std::atomic<bool> finished{false};
+    std::thread second([&] {
+        throwing.Run([] { throw std::runtime_error("no memory"); });
+        finished = true;
+    });
+    // The event loop passes the exception on; the step still counts as over.
+    EXPECT_TRUE(PumpUntil([&] {
+        try
+        {
+            PumpEvents();
+        }
+        catch (const std::runtime_error&)
+        {
+        }
+        return finished.load();
+    }));
+    second.join();
 }
 
 namespace

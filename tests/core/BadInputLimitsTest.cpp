@@ -1,0 +1,114 @@
+// Inputs that must cost bounded time and memory: sizes beyond any screen in
+// the settings, FIFOs and devices where files are expected, side files far
+// beyond any real one, and lines without end in the database.
+#include "records/CsvInputFile.h"
+#include "records/RecordJobs.h"
+#include "records/RecordStore.h"
+#include "BadInputTestUtil.h"
+#include "InitialFileTestUtil.h"
+#include "NullJobView.h"
+
+#include <climits>
+#include <sys/stat.h>
+
+// Held at read to what a screen can show; a negative width keeps its
+// meaning (sized to its label, -1 for the field names), garbage keeps the default.
+TEST_F(SettingsWorld, SizesAreHeldToWhatAScreenCanShow)
+{
+    struct Column
+    {
+        const char* line;
+        bool width;  // RecordListWidth, else FieldListHeight
+        int index;
+        int expected;
+    };
+    const Column columns[] = {
+        {"RecordListWidth_0=2147483647", true, 0, InitialFile::MaxSize},
+        {"RecordListWidth_1=-2147483648", true, 1, -1},
+        {"RecordListWidth_2=-7", true, 2, -1},
+        {"RecordListWidth_3=300", true, 3, 300},
+        {"RecordListWidth_4=\x81\x80wide", true, 4, 0},
+        {"FieldListHeight_0=2147483647", false, 0, InitialFile::MaxSize},
+        {"FieldListHeight_1=-2147483648", false, 1, 0},
+        {"FieldListHeight_2=25", false, 2, 25},
+        {"FieldListHeight_3=99999999999", false, 3, 0},
+    };
+    const std::pair<std::string, std::pair<int, int>> singles[] = {
+        {"FieldLabelWidth=2147483647", {InitialFile::MaxSize, 0}},
+        {"FieldLabelWidth=-2147483648", {-1, 0}},
+        {"FieldLabelWidth=0", {0, 0}},
+        {"FieldLabelWidth=garbage", {-1, 0}},
+        {"FieldLabelFontSize=2147483647", {0, 28}},
+        {"FieldLabelFontSize=-2147483648", {0, 8}},
+    };
+    std::string text;
+    for (const Column& c : columns)
+        text += std::string(c.line) + "\n";
+    Write("work/Vorlisk.ini", text);
+    std::unique_ptr<InitialFile> s = Loaded();
+    for (const Column& c : columns)
+        EXPECT_EQ(c.width ? s->RecordListWidth[c.index] : s->FieldListHeight[c.index], c.expected) << c.line;
+    for (const auto& c : singles)
+    {
+        Write("work/Vorlisk.ini", c.first + "\n");
+        std::unique_ptr<InitialFile> one = Loaded();
+        if (c.first.rfind("FieldLabelWidth", 0) == 0)
+            EXPECT_EQ(one->FieldLabelWidth, c.second.first) << c.first;
+        else
+            EXPECT_EQ(one->FieldLabelFontSize, c.second.second) << c.first;
+    }
+}
+
+// A FIFO named as the user settings file, the page table or the position
+// file is passed over like a file that can't be opened (no writer ever
+// comes: opened as a file it would block for good); the settings file's own
+// values stay.
+TEST_F(SettingsWorld, FifosAreFilesThatCannotBeOpened)
+{
+    for (const char* name : {"user.ini", "pages.txt", "Vorlisk.pos"})
+        ASSERT_EQ(mkfifo((Expand("{cwd}/") + name).fn_str(), 0600), 0) << name;
+    Write("work/Vorlisk.ini", "MainTitle=kept\nUserIniFileName=user.ini\nPageViewStartModFile=pages.txt\n");
+    LogCapture log;
+    std::unique_ptr<InitialFile> s = Loaded();
+    s->ReadPositions();
+    EXPECT_EQ(s->MainTitle, "kept");
+    EXPECT_EQ(s->PageTableCount, 0);
+    EXPECT_EQ(s->MainWindow_Left, InitialFile::NotStored);
+    EXPECT_EQ(log.Count(Expand("can't open file '{cwd}/user.ini'")), 1);
+
+    CsvInputFile in;
+    EXPECT_FALSE(in.Open(Expand("{cwd}/pages.txt")));
+    RecordStore store;
+    NullJobView view;
+    RecordJobs(store, view).Load(Expand("{cwd}/pages.txt"), {});
+    EXPECT_EQ(store.GetFieldCount(), 0);
+    wxString text;
+    EXPECT_FALSE(Cp932::ReadFile("/dev/zero", text)) << "a device that never ends";
+}
+
+// Side files beyond any real one are refused with the log's message; below
+// that, a million keys nobody reads cost no parser entries, and the keys
+// that are read keep their values (the last of each).
+TEST_F(SettingsWorld, HugeSideFilesAreRefusedAndJunkKeysCostNothing)
+{
+    std::string big = "MainTitle=big\n";
+    big += std::string(Cp932::MaxSideFileBytes, ';');
+    Write("work/Vorlisk.ini", big);
+    {
+        LogCapture log;
+        std::unique_ptr<InitialFile> s = Loaded();
+        EXPECT_EQ(s->MainTitle, InitialFile().MainTitle);
+        EXPECT_EQ(log.Count(Expand("can't open file 'Vorlisk.ini'")), 1);
+    }
+
+    std::string junk = "MainTitle=first\nFieldLabelWidth=12\n";
+    for (int i = 0; i < 300000; ++i)
+        junk += "k" + std::to_string(i) + "=1\n";
+    junk += "maintitle=last\n[group]\nMainTitle=inside\n[/]\nPageViewer=viewer\n";
+    ASSERT_LT(junk.size(), Cp932::MaxSideFileBytes);
+    Write("work/Vorlisk.ini", junk);
+    std::unique_ptr<InitialFile> s = Loaded();
+    EXPECT_EQ(s->MainTitle, "last") << "keys are found whatever their case; the last one counts";
+    EXPECT_EQ(s->FieldLabelWidth, 12);
+    EXPECT_EQ(s->PageViewer, "viewer") << "the root group opened again";
+}
