@@ -1,8 +1,9 @@
 // Writes an invented article index of the monthly magazine ケルモ in CP932, the
 // shape of the real database: benchmarks, load tests and the sample use it.
 //
-//   make_database OUT.csv COUNT [PAGETABLE.txt [PAGEMAP.txt]]
+//   make_database [--quoted] OUT.csv COUNT [PAGETABLE.txt [PAGEMAP.txt]]
 //
+// --quoted writes every field that is not a bare number in double quotes.
 // PAGETABLE.txt receives the page-offset lines that make every article's page
 // field its true page in the issue's PDF file. PAGEMAP.txt receives, per issue,
 // how that PDF file is laid out, for the sample's PDF maker:
@@ -89,8 +90,30 @@ const wchar_t* const kSupplementTitles[] = {L"部品カタログ", L"回路図�
 // Writes a field so that the reader's splitter gives back exactly the text:
 // a comma needs a quoted section, which the first quote of the text ends,
 // and a leading quote needs a blank before it (the blank is trimmed away).
+// With quoteAll, every text field is quoted, as many public CSV exports write
+// them; an empty one stays empty (to the reader "" opens a quoted section)
+// and a leading quote still needs its blank.
+bool g_quoteAll = false;
+
+bool IsNumber(const std::wstring& text)
+{
+    return !text.empty() && text.find_first_not_of(L"-0123456789") == std::wstring::npos;
+}
+
 std::wstring CsvField(const std::wstring& text)
 {
+    if (g_quoteAll && !text.empty() && !IsNumber(text) && text[0] != L'"')
+    {
+        const size_t quote = text.find(L'"');
+        if (quote == std::wstring::npos)
+            return L"\"" + text + L"\"";
+        if (text.find(L',', quote) != std::wstring::npos)
+        {
+            std::fprintf(stderr, "make_database: field cannot be written: %ls\n", text.c_str());
+            std::exit(1);
+        }
+        return L"\"" + text.substr(0, quote) + L"\"" + text.substr(quote);
+    }
     const size_t comma = text.rfind(L',');
     if (comma == std::wstring::npos)
         return !text.empty() && text[0] == L'"' ? L" " + text : text;
@@ -134,7 +157,7 @@ public:
     {
         std::wstring header;
         for (const wchar_t* name : kHeader)
-            header += (header.empty() ? L"" : L",") + std::wstring(name);
+            header += (header.empty() ? L"" : L",") + CsvField(name);
         AppendLine(database, header);
         while (m_left > 0)
         {
@@ -322,9 +345,15 @@ bool Write(const char* path, const std::string& bytes)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--quoted") == 0)
+    {
+        g_quoteAll = true;
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 5 || std::atoi(argv[2]) < 1)
     {
-        std::fprintf(stderr, "usage: make_database OUT.csv COUNT [PAGETABLE.txt [PAGEMAP.txt]]\n");
+        std::fprintf(stderr, "usage: make_database [--quoted] OUT.csv COUNT [PAGETABLE.txt [PAGEMAP.txt]]\n");
         return 2;
     }
     wxInitializer init;

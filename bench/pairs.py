@@ -5,7 +5,7 @@ round gives a ratio; the report is the median of the rounds' ratios, so a
 load that comes and goes on the machine falls on both sides of most pairs.
 
   pairs.py search ROUNDS BENCH DB UTF8   searches vs grep -c -F
-  pairs.py load   ROUNDS BENCH DB        display-free load vs iconv -f CP932 -t UTF-8
+  pairs.py load   ROUNDS BENCH DB...     display-free load vs iconv -f CP932 -t UTF-8, per database
   pairs.py output ROUNDS BENCH DB        whole output per format vs iconv -f UTF-8 -t CP932
   pairs.py window ROUNDS BUILD DB        the window on the display vs the minimal peer program
 """
@@ -68,12 +68,13 @@ def search(rounds, binary, db, utf8):
     report("Search over 32,760 records vs grep -c -F over the same text in UTF-8 (a process per run)", "grep", rows)
 
 
-def load(rounds, binary, db):
-    rows = {"load, display-free": []}
+def load(rounds, binary, *dbs):
+    rows = {}
     for _ in range(rounds):
-        peer = timed(["iconv", "-f", "CP932", "-t", "UTF-8", db])
-        ms = bench(binary, "^BM_LoadDisplayFree/32760", {"VORLISK_FULL_DB": db})
-        rows["load, display-free"].append((next(iter(ms.values())), peer))
+        for db in dbs:
+            peer = timed(["iconv", "-f", "CP932", "-t", "UTF-8", db])
+            ms = bench(binary, "^BM_LoadDisplayFree/32760", {"VORLISK_FULL_DB": db})
+            rows.setdefault("load, display-free, " + os.path.basename(db), []).append((next(iter(ms.values())), peer))
     report("Display-free load of the database vs iconv -f CP932 -t UTF-8 of the same file", "iconv", rows)
 
 

@@ -252,26 +252,33 @@ int Split(std::basic_string_view<Char> text, std::basic_string_view<Char>* out, 
     Char* copyBegin = copy;
     int n = 0;
     bool quoted = false;
-    auto collect = [&](size_t i) {
+    // Collects the characters from i up to end.
+    auto collect = [&](size_t i, size_t end) {
         if (copied)
-            *copy++ = p[i];
+        {
+            for (; i < end; ++i)
+                *copy++ = p[i];
+        }
         else if (!collected)
         {
             first = i;
-            last = i + 1;
+            last = end;
             collected = true;
         }
         else if (i == last)
-            ++last;
+            last = end;
         else
         {
             copyBegin = copy;
             for (size_t k = first; k < last; ++k)
                 *copy++ = p[k];
-            *copy++ = p[i];
+            for (; i < end; ++i)
+                *copy++ = p[i];
             copied = true;
         }
     };
+    // Characters that may separate or quote; a run of the others is taken at once.
+    auto special = [keyMode](Char c) { return c == '\t' || c == ',' || c == '"' || (keyMode && (c == ' ' || c == 0x3000)); };
     auto finish = [&]() {
         View field;
         if (copied)
@@ -287,6 +294,15 @@ int Split(std::basic_string_view<Char> text, std::basic_string_view<Char>* out, 
     for (size_t i = 0; i < length; ++i)
     {
         const Char c = p[i];
+        if (!special(c))
+        {
+            size_t end = i + 1;
+            while (end < length && !special(p[end]))
+                ++end;
+            collect(i, end);
+            i = end - 1;
+            continue;
+        }
         bool separator = c == '\t';
         if (!separator && !separatorIsTabOnly && !quoted)
             separator = c == ',' || (keyMode && (c == ' ' || c == 0x3000));
@@ -299,10 +315,10 @@ int Split(std::basic_string_view<Char> text, std::basic_string_view<Char>* out, 
             else if (quoted)
                 quoted = false;
             else
-                collect(i);
+                collect(i, i + 1);
         }
         else
-            collect(i);
+            collect(i, i + 1);
         if (n >= max)
             return max;
     }

@@ -176,3 +176,51 @@ TEST(RecordReader, OneRequestOfEachKindAtATimeAndTheLoopEndsWhenClosing)
     reader.Wait(wxTHREAD_WAIT_BLOCK);
     EXPECT_FALSE(reader.IsRunning());
 }
+
+// Another thread reads the store from before the load begins to its end: it
+// sees a record empty or whole, header included, never one being written
+// (ThreadSanitizer watches the same in its stage).
+TEST(RecordReader, AReaderDuringTheLoadSeesRecordsEmptyOrWhole)
+{
+    TempDir dir;
+    wxString text = "name,page\n";
+    for (int i = 1; i <= 3000; ++i)
+        text += wxString::Format("record %d,%d\n", i, i);
+    dir.WriteText("db.csv", text);
+    RecordStore store;
+    struct : NullJobView
+    {
+        std::atomic<bool> closing{false};
+        bool IsClosing() override { return closing; }
+    } view;
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done)
+        {
+            for (int rec = 0; rec <= 3000; rec += 7)
+            {
+                const wxString line = store.GetLine(rec);
+                const wxString field = store.GetField(rec, 0);
+                const wxString expected = rec == 0 ? wxString("name,page") : wxString::Format("record %d,%d", rec, rec);
+                if (!line.empty() && line != expected)
+                    ++torn;
+                if (!field.empty() && field != expected.BeforeFirst(','))
+                    ++torn;
+            }
+        }
+    });
+    {
+        RecordReader worker(store, view);
+        ASSERT_TRUE(worker.IsStarted());
+        ASSERT_TRUE(worker.RequestLoad(dir / "db.csv"));
+        EXPECT_TRUE(PumpUntil([&] { return !store.IsBusy(); }));
+        view.closing = true;
+        worker.Wait(wxTHREAD_WAIT_BLOCK);
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(store.GetRecordCount(), 3000);
+    EXPECT_EQ(store.GetField(3000, 1), "3000");
+}
