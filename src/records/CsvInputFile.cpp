@@ -3,6 +3,7 @@
 #include "records/Cp932.h"
 #include "records/ReadableFile.h"
 
+#include <cstring>
 #include <unistd.h>
 
 #include <wx/crt.h>
@@ -20,6 +21,18 @@ const size_t kRefusedListed = 10;
 inline bool IsLineEnd(char b)
 {
     return b == '\n' || b == '\r' || b == '\b';
+}
+
+// The first line end in [begin, limit), or limit: each kind searched only
+// before the one found so far, so a line costs about one pass of memchr and
+// a line of gigabytes passes at memory speed.
+const char* FindLineEnd(const char* begin, const char* limit)
+{
+    const char* stop = limit;
+    for (char end : {'\n', '\r', '\b'})
+        if (const void* at = memchr(begin, end, static_cast<size_t>(stop - begin)))
+            stop = static_cast<const char*>(at);
+    return stop;
 }
 
 template <typename Char>
@@ -151,9 +164,7 @@ bool CsvInputFile::CollectLongLine(const char* begin, const char* stop)
     {
         begin = m_buffer.data() + m_pos;
         const char* limit = m_buffer.data() + m_end;
-        stop = begin;
-        while (stop < limit && !IsLineEnd(*stop))
-            ++stop;
+        stop = FindLineEnd(begin, limit);
         const size_t size = static_cast<size_t>(stop - begin);
         if (kept && m_lineBytes.size() + size > m_maxLineBytes)
         {
@@ -186,9 +197,7 @@ bool CsvInputFile::ReadRawLine(const char*& data, size_t& size)
         // A line that ends within the buffer is handed out where it stands.
         const char* begin = m_buffer.data() + m_pos;
         const char* limit = m_buffer.data() + m_end;
-        const char* stop = begin;
-        while (stop < limit && !IsLineEnd(*stop))
-            ++stop;
+        const char* stop = FindLineEnd(begin, limit);
         bool kept;
         if (stop < limit)
         {
