@@ -4,6 +4,7 @@
 #include "records/ReadableFile.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <wx/crt.h>
@@ -15,6 +16,7 @@ namespace
 {
 const size_t kChunk = 64 * 1024;
 const size_t kRefusedListed = 10;
+const off_t kDropStep = 16 << 20;
 
 // LF, CR and backspace are single bytes in CP932 and never the second byte
 // of a character, so lines can be cut before decoding.
@@ -160,6 +162,7 @@ bool CsvInputFile::CollectLongLine(const char* begin, const char* stop)
     bool kept = m_lineBytes.size() <= m_maxLineBytes;
     if (!kept)
         std::string().swap(m_lineBytes);
+    off_t dropFrom = ftello(m_file.get());
     while (Fill())
     {
         begin = m_buffer.data() + m_pos;
@@ -176,10 +179,20 @@ bool CsvInputFile::CollectLongLine(const char* begin, const char* stop)
         m_pos += size;
         if (stop < limit)
             break;
-        if (!kept && m_stop && m_stop())
+        if (!kept)
         {
-            m_atEnd = true;
-            break;
+            if (m_stop && m_stop())
+            {
+                m_atEnd = true;
+                break;
+            }
+            // What is passed over need not stay in the system's cache.
+            const off_t at = ftello(m_file.get());
+            if (at - dropFrom >= kDropStep)
+            {
+                posix_fadvise(fileno(m_file.get()), dropFrom, at - dropFrom, POSIX_FADV_DONTNEED);
+                dropFrom = at;
+            }
         }
     }
     return kept;
