@@ -162,6 +162,7 @@ void InitialFile::Load()
     }
     if (found.empty())
         return;
+    IniFile = IsAbsolute(found) ? found : cwd + "/" + found;
 
     std::unique_ptr<wxFileConfig> config = OpenConfig(found);
     ReadSwitch(config.get(), "/IniFileInCWD", IniFileInCWD);
