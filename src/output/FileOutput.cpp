@@ -621,7 +621,7 @@ void FileOutput::OnOutput(wxCommandEvent&)
     const int selected = m_formatSelect->GetSelection();
     const bool delimited = selected == OutputFormatter::Csv || selected == OutputFormatter::CsvTab;
     const int units = delimited ? hits + 1 : hits;
-    for (int i = 0; i < units; ++i)
+    for (int i = 0; i < units && !sink.HasFailed(); ++i)
         WriteRecord(sink, selected, i);
     // A full disk or a vanished folder shows only here; the output is then
     // incomplete and must not pass for a success.

@@ -20,6 +20,8 @@ public:
     bool Open(const wxString& path);
     void Write(const wxString& text) override;
     void EndLine() override;
+    // Something was already lost: the rest need not be written.
+    bool HasFailed() const { return m_file.GetError() != 0; }
     // Writes what is left and puts the file in the target's place; false when
     // anything was lost, the target then untouched.
     bool Close();
