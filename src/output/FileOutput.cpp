@@ -601,16 +601,18 @@ void FileOutput::OnOutput(wxCommandEvent&)
              kFileNameError);
         return;
     }
-    // Opening the file empties it: the database itself must never be lost
-    // to a mistyped output name.
+    // The output replaces its target: the database and the program's other
+    // files must never be lost to a mistyped output name.
     const InitialFile* settings = wxGetApp().Settings;
     if (settings && OutputPath::IsSameFile(fileName, settings->DatabaseFilename))
     {
         Tell(wxS("データベースファイルには出力できません。\n\nファイル名：") + fileName, kFileNameError);
         return;
     }
+    // A target that is no regular file (a FIFO, a device, a folder) is
+    // refused here too, never opened.
     FileSink sink;
-    if (!sink.Open(fileName))
+    if ((settings && OutputPath::IsProgramFile(fileName, *settings)) || !sink.Open(fileName))
     {
         Tell(wxS("指定されたファイルはオープンできません。"), kFileNameError);
         return;
@@ -619,7 +621,7 @@ void FileOutput::OnOutput(wxCommandEvent&)
     const int selected = m_formatSelect->GetSelection();
     const bool delimited = selected == OutputFormatter::Csv || selected == OutputFormatter::CsvTab;
     const int units = delimited ? hits + 1 : hits;
-    for (int i = 0; i < units; ++i)
+    for (int i = 0; i < units && !sink.HasFailed(); ++i)
         WriteRecord(sink, selected, i);
     // A full disk or a vanished folder shows only here; the output is then
     // incomplete and must not pass for a success.

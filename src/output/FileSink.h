@@ -1,29 +1,34 @@
 #pragma once
 #include "output/OutputSink.h"
+#include "records/ReplacingFile.h"
 
-#include <cstdio>
-
-// Writes the output to a file in CP932, without a signature. Any failure of a
-// write, of the flush or of the close is remembered and reported by Close.
+// Writes the output to a file in CP932, without a signature. The text goes
+// to a new file beside the target, which takes the target's place only when
+// it is whole: any failure of a write, of the flush or of the close is
+// remembered and reported by Close, and the old file is then kept as it was.
 class FileSink : public OutputSink
 {
 public:
     FileSink() = default;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
-    ~FileSink() override;
+    // A sink that was not closed leaves the target untouched.
+    ~FileSink() override = default;
 
-    // Creates the file or cuts it to length 0. False when it cannot be opened.
+    // False when the target cannot be replaced: it is not a regular file, it
+    // may not be written, or its folder takes no new file.
     bool Open(const wxString& path);
     void Write(const wxString& text) override;
     void EndLine() override;
-    // Writes what is left and closes; false when anything was lost.
+    // Something was already lost: the rest need not be written.
+    bool HasFailed() const { return m_file.GetError() != 0; }
+    // Writes what is left and puts the file in the target's place; false when
+    // anything was lost, the target then untouched.
     bool Close();
 
 private:
     void Flush();
 
-    FILE* m_file = nullptr;
+    ReplacingFile m_file;
     wxString m_buffer;
-    bool m_failed = false;
 };

@@ -3,6 +3,8 @@
 // and its name, and the checks made before anything is written.
 #include <wx/string.h>
 
+class InitialFile;
+
 class OutputPath
 {
 public:
@@ -22,9 +24,14 @@ public:
     bool IsDirectoryWritable() const;
     // "KM.TXT" in any letter case may not be chosen as an output file.
     bool IsReservedName() const;
-    // Both names lead to one existing file, however they are spelt (other
-    // folders on the way, links).
+    // Both names lead to one file, however they are spelt (other folders on
+    // the way, links, hard links); a file that does not exist yet by where
+    // its name puts it.
     static bool IsSameFile(const wxString& a, const wxString& b);
+    // The path leads to one of the program's own files besides the database:
+    // the settings file, the user settings file, the position file or the
+    // page-offset file. Written over, the next start would lose it.
+    static bool IsProgramFile(const wxString& path, const InitialFile& settings);
 
 private:
     wxString m_directory;

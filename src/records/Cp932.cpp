@@ -1,5 +1,6 @@
 #include "records/Cp932.h"
 #include "records/ReadableFile.h"
+#include "records/ReplacingFile.h"
 
 #include <wx/file.h>
 #include <wx/strconv.h>
@@ -209,13 +210,23 @@ bool Cp932::ReadFile(const wxString& path, wxString& text, size_t maxBytes)
 
 bool Cp932::WriteFile(const wxString& path, const wxString& text)
 {
-    // Opening for writing creates or empties the file, and a failure is
-    // logged as "can't open file", which is what the callers' users see.
-    wxFile file;
-    if (!file.Open(path, wxFile::write))
+    // The new text takes the file's place only once it is whole, so a full
+    // disk or a kill keeps the old file. A failure to start is logged as
+    // "can't open file", which is what the callers' users see.
+    ReplacingFile file;
+    if (!file.Open(path))
+    {
+        errno = file.GetError();
+        wxLogSysError(_("can't open file '%s'"), path);
         return false;
+    }
     const std::string bytes = Encode(text);
-    bool ok = file.Write(bytes.data(), bytes.size()) == bytes.size();
-    ok = file.Close() && ok;
-    return ok;
+    file.Write(bytes.data(), bytes.size());
+    if (!file.Commit())
+    {
+        errno = file.GetError();
+        wxLogSysError(_("can't write to file '%s'"), path);
+        return false;
+    }
+    return true;
 }

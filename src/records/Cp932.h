@@ -27,7 +27,8 @@ public:
     // the framework's log records why ("can't open file '...'").
     static bool ReadFile(const wxString& path, wxString& text, size_t maxBytes = MaxSideFileBytes);
 
-    // Replaces the file by the encoded text. False when it could not be
-    // opened, written or closed completely.
+    // Replaces the file by the encoded text, whole or not at all (see
+    // ReplacingFile). False, with the old file kept and the failure in the
+    // framework's log, when it is no regular file or could not be written.
     static bool WriteFile(const wxString& path, const wxString& text);
 };

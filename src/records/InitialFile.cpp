@@ -260,6 +260,7 @@ void InitialFile::Load()
     }
     if (found.empty())
         return;
+    IniFile = IsAbsolute(found) ? found : cwd + "/" + found;
 
     std::unique_ptr<wxFileConfig> config = OpenConfig(found, SettingsKeys());
     ReadSwitch(config.get(), "/IniFileInCWD", IniFileInCWD);

@@ -33,6 +33,7 @@ public:
     wxString PageTableKey(int i) const;
     int PageTablePage(int i) const;
 
+    wxString IniFile;         // the settings file read, empty when none was found
     bool IniFileInCWD = true;
     wxString UserIniFileDir;  // value of UserIniFileDir followed by "/"
     wxString UserIniFile;     // path of the user settings file

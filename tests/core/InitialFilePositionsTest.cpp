@@ -1,4 +1,7 @@
+#include "FileSizeLimit.h"
 #include "InitialFileTestUtil.h"
+
+#include <wx/dir.h>
 
 #include <fstream>
 #include <iterator>
@@ -149,6 +152,53 @@ TEST_F(SettingsWorld, PositionFileFailuresAreLoggedAndHarmless)
             EXPECT_EQ(ReadBytes(path), "MainWindow_Left=4\n");
         else
             EXPECT_FALSE(wxFileExists(path)) << c.name;
+    }
+}
+
+// The position file is replaced whole or not at all: a full disk keeps the
+// old one, a link stays a link, and a FIFO in its place is never opened.
+TEST_F(SettingsWorld, PositionFileIsReplacedWholeOrNotAtAll)
+{
+    const std::string old = "MainWindow_Left=4\r\n";
+    InitialFile s;
+    s.MainWindow_Left = 10;
+    {
+        Write("work/Vorlisk.pos", old);
+        LogCapture log;
+        {
+            FileSizeLimit full(64);
+            s.WritePositions();
+        }
+        EXPECT_EQ(log.Count("Error saving user configuration data."), 1);
+        EXPECT_EQ(ReadBytes("Vorlisk.pos"), old);
+        wxArrayString left;
+        EXPECT_EQ(wxDir::GetAllFiles(m_cwd, &left), 1u);
+    }
+    {
+        Write("kept/real.pos", old);
+        chmod(Expand("{tmp}/kept/real.pos").utf8_str(), 0640);
+        wxRemoveFile("Vorlisk.pos");
+        ASSERT_EQ(symlink(Expand("{tmp}/kept/real.pos").utf8_str(), "Vorlisk.pos"), 0);
+        s.WritePositions();
+        struct stat st;
+        ASSERT_EQ(lstat("Vorlisk.pos", &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(ReadBytes(Expand("{tmp}/kept/real.pos")).substr(0, 19), "MainWindow_Left=10\r");
+        ASSERT_EQ(stat("Vorlisk.pos", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+    {
+        wxRemoveFile("Vorlisk.pos");
+        ASSERT_EQ(mkfifo("Vorlisk.pos", 0600), 0);
+        alarm(10); // opened for writing, a FIFO would wait for a reader for good
+        LogCapture log;
+        s.WritePositions();
+        alarm(0);
+        EXPECT_EQ(log.Count("can't open file 'Vorlisk.pos'"), 1);
+        EXPECT_EQ(log.Count("Error saving user configuration data."), 1);
+        struct stat st;
+        ASSERT_EQ(lstat("Vorlisk.pos", &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
     }
 }
 

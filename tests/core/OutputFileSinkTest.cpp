@@ -1,4 +1,5 @@
 #include "output/FileSink.h"
+#include "FileSizeLimit.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -45,19 +46,34 @@ TEST(OutputFileSink, LargeOutputArrivesWhole)
     EXPECT_EQ(bytes.substr(bytes.size() - 8), "\x82\xA0\x82\xA2\x82\xA4\r\n");
 }
 
-TEST(OutputFileSink, FailuresAreReported)
+TEST(OutputFileSink, FailuresAreReportedAndKeepTheOldFile)
 {
     TempDir dir;
     FileSink missing;
     EXPECT_FALSE(missing.Open(dir / "no-such-folder/out.txt"));
     EXPECT_FALSE(missing.Close());
 
-    // A device that accepts the open but no data: the loss must show at the close.
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
+    // A device is no output file: refused at the open, where the user is
+    // told the file cannot be opened, instead of losing the text at the close.
+    FileSink device;
+    EXPECT_FALSE(device.Open("/dev/full"));
+
+    // The disk fills after so many bytes: the loss shows at the close and
+    // the old file keeps its bytes.
+    const std::string old(10800, 'o');
+    dir.WriteBytes("old.csv", old);
     FileSink full;
-    ASSERT_TRUE(full.Open("/dev/full"));
-    full.Write(wxS("短い出力"));
-    full.EndLine();
-    EXPECT_FALSE(full.Close());
+    ASSERT_TRUE(full.Open(dir / "old.csv"));
+    {
+        FileSizeLimit limit(8192);
+        for (int i = 0; i < 5000; ++i)
+        {
+            full.Write(wxS("記事,著者"));
+            full.EndLine();
+        }
+        EXPECT_FALSE(full.Close());
+    }
+    EXPECT_EQ(ReadBytes(dir / "old.csv"), old);
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &left), 1u);
 }

@@ -8,9 +8,11 @@
 #include "records/InitialFile.h"
 #include "recordlist/RecordManager.h"
 #include "../core/OutputTable.h"
+#include "../core/FileSizeLimit.h"
 #include "../core/TestUtil.h"
 
 #include <wx/combobox.h>
+#include <wx/dir.h>
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -597,14 +600,68 @@ TEST(FileOutputDialog, TheDatabaseFileIsNeverWrittenOver)
     ResetSettings();
 }
 
+// The settings file, the user settings file, the position file and the
+// page-offset file are refused as a file that cannot be opened, however the
+// name is spelt, and so is a target that is no regular file (a FIFO would
+// hold the output for good, a device would swallow it).
+TEST(FileOutputDialog, TheProgramsOwnFilesAndOtherThanRegularFilesAreRefused)
+{
+    TempDir dir;
+    wxFileName::Mkdir(dir / "sub", 0700);
+    InitialFile& settings = ResetSettings();
+    const auto expectRefused = [](const wxString& target) {
+        OutputDialog d(Table(2, 3), 0, target);
+        d.Init();
+        Click(d.dialog, "ID_DOOUTPUT");
+        ASSERT_EQ(d.prompter().messages.size(), 1u) << target;
+        EXPECT_EQ(d.prompter().messages[0].text, wxS("指定されたファイルはオープンできません。")) << target;
+        EXPECT_EQ(d.prompter().messages[0].caption, wxS("ファイル名エラー")) << target;
+    };
+    struct Own
+    {
+        wxString InitialFile::*field;
+        const char* name;
+    };
+    const Own owns[] = {{&InitialFile::IniFile, "Vorlisk.ini"},
+                        {&InitialFile::UserIniFile, "user.ini"},
+                        {&InitialFile::PosFile, "Vorlisk.pos"},
+                        {&InitialFile::PageViewStartModFile, "pages.txt"}};
+    for (const Own& own : owns)
+    {
+        const wxString name = wxString::FromAscii(own.name);
+        const std::string bytes = std::string("kept ") + own.name + "\r\n";
+        dir.WriteBytes(name, bytes);
+        settings.*own.field = dir / name;
+        ASSERT_EQ(link((dir / name).utf8_str(), (dir / ("hard-" + name)).utf8_str()), 0);
+        ASSERT_EQ(symlink((dir / name).utf8_str(), (dir / ("soft-" + name)).utf8_str()), 0);
+        for (const wxString& spelt : {wxString(), wxString("sub/../"), wxString("hard-"), wxString("soft-")})
+            expectRefused(dir / (spelt + name));
+        EXPECT_EQ(ReadBytes(dir / name), bytes);
+    }
+    // Named but not written yet: refused by where the name puts it.
+    settings.PosFile = dir / "sub/Vorlisk.pos";
+    expectRefused(dir / "sub/../sub/Vorlisk.pos");
+    EXPECT_FALSE(wxFileExists(dir / "sub/Vorlisk.pos"));
+
+    ASSERT_EQ(mkfifo((dir / "fifo").utf8_str(), 0600), 0);
+    alarm(20); // a FIFO opened for writing would wait for a reader for good
+    for (const wxString& target : {dir / "fifo", wxString("/dev/full"), dir / "sub"})
+        expectRefused(target);
+    alarm(0);
+    ResetSettings();
+}
+
 TEST(FileOutputDialog, AWriteErrorIsReportedAndTheDialogStaysOpen)
 {
-    if (access("/dev/full", W_OK) != 0 || !wxFileName::IsDirWritable("/dev"))
-        GTEST_SKIP() << "no writable /dev/full";
-    OutputDialog d(Table(3, 100), 2, wxS("/dev/full"));
+    TempDir dir;
+    const std::string old(10800, 'o');
+    dir.WriteBytes("old.txt", old);
+    OutputDialog d(Table(3, 2000), 2, dir / "old.txt");
     d.Init();
     bool stillOpen = false;
     const int result = d.Run([&] {
+        // The disk fills after 8 KiB.
+        FileSizeLimit full(8192);
         Click(d.dialog, "ID_DOOUTPUT");
         stillOpen = d.dialog.IsModal();
     });
@@ -612,7 +669,13 @@ TEST(FileOutputDialog, AWriteErrorIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(result, wxID_CANCEL);
     ASSERT_EQ(d.prompter().messages.size(), 1u);
     EXPECT_EQ(d.prompter().messages[0].caption, wxS("ファイル出力エラー"));
-    EXPECT_TRUE(d.prompter().messages[0].text.EndsWith(wxS("/dev/full")));
+    EXPECT_EQ(d.prompter().messages[0].text, wxS("ファイルへの書き込みに失敗しました。出力は完全ではありません。\n"
+                                                 "ディスクの空きやディレクトリを確かめてください。\n\nファイル名：") +
+                                                 dir / "old.txt");
+    // The old file keeps its bytes and no partial file is left beside it.
+    EXPECT_EQ(ReadBytes(dir / "old.txt"), old);
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &files), 1u);
 }
 
 TEST(FileOutputDialog, FileDialogProposesTheNameAndRefusesKmTxt)
