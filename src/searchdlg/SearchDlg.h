@@ -133,6 +133,7 @@ private:
     void OnMouseEnter(wxMouseEvent& event);
 
     int HoldKeyBoxes();
+    void HoldLeastSize(int leastWidth = 0);
     void FillTargetLists();
     void HideDetail();
     void ShowPopupMenu(wxWindow* window);

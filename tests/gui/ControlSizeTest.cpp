@@ -7,10 +7,13 @@
 #include "output/FileOutput.h"
 #include "searchdlg/SearchDlg.h"
 
+#include <wx/display.h>
 #include <wx/radiobox.h>
+#include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 
 namespace
@@ -48,6 +51,107 @@ std::string CutControls(wxWindow* root)
                        .utf8_string();
     }
     return cut;
+}
+
+// Where a window lies inside the visible area of every window around it, one
+// line for each control that is not whole there: "name x,y WxH outside
+// parent". A control inside an area that scrolls to it may lie anywhere in
+// that area's scrolled extent.
+std::string Unreachable(wxWindow* root)
+{
+    std::string out;
+    for (wxWindow* child : root->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShown() || child->GetSize().x <= 0 || child->GetSize().y <= 0)
+            continue;
+        // Containers are checked through their controls.
+        if (!child->IsKindOf(wxCLASSINFO(wxControl)) && !child->GetChildren().empty())
+        {
+            out += Unreachable(child);
+            continue;
+        }
+        wxRect r = child->GetRect();
+        for (wxWindow* around = child->GetParent(); around; around = around->GetParent())
+        {
+            const wxRect inside(wxPoint(0, 0), around->GetClientSize());
+            wxRect area = inside;
+            bool scrolls = false;
+            if (const wxScrollHelperBase* scrolled = dynamic_cast<wxScrollHelperBase*>(around))
+            {
+                int stepX = 0, stepY = 0;
+                scrolled->GetScrollPixelsPerUnit(&stepX, &stepY);
+                const wxPoint origin = scrolled->CalcScrolledPosition(wxPoint(0, 0));
+                const wxSize extent = around->GetVirtualSize();
+                scrolls = stepX > 0 || stepY > 0;
+                if (stepX > 0)
+                {
+                    area.x = origin.x;
+                    area.width = std::max(extent.x, area.width);
+                }
+                if (stepY > 0)
+                {
+                    area.y = origin.y;
+                    area.height = std::max(extent.y, area.height);
+                }
+            }
+            if (!area.Contains(r))
+            {
+                out += wxString::Format("%s %d,%d %dx%d outside %s %d,%d %dx%d\n", child->GetName(), r.x, r.y,
+                                        r.width, r.height, around->GetName(), area.x, area.y, area.width,
+                                        area.height)
+                           .utf8_string();
+                break;
+            }
+            if (around->IsTopLevel())
+                break;
+            // Reached by scrolling: what must be seen further out is the
+            // scrolling area.
+            if (scrolls)
+                r = inside;
+            // Into the coordinates of the window around this one.
+            r.Offset(around->GetPosition() + around->GetClientAreaOrigin());
+        }
+    }
+    return out;
+}
+
+// Under a window manager a window is framed, and its outer size known, a
+// moment after it is shown.
+bool UnderWindowManager()
+{
+    return wxGetenv("VORLISK_WM") != nullptr;
+}
+
+void AwaitFrame(wxWindow* window)
+{
+    if (UnderWindowManager())
+        PumpUntil([&] { return window->GetSize() != window->GetClientSize(); }, 2000);
+    const wxLongLong end = wxGetLocalTimeMillis() + 300;
+    while (wxGetLocalTimeMillis() < end)
+    {
+        PumpEvents();
+        wxMilliSleep(5);
+    }
+}
+
+// What a user sees of a window: every shown control whole on the window's
+// inside (or in an area that scrolls to it), and its outer frame, the
+// manager's frame included, inside the work area.
+void ExpectWhole(wxWindow* window)
+{
+    SCOPED_TRACE(wxString::Format("%s %dx%d screen", window->GetLabel(), wxGetDisplaySize().x,
+                                  wxGetDisplaySize().y).utf8_string());
+    const wxRect work = wxGetClientDisplayRect();
+    const wxRect frame = window->GetRect();
+    EXPECT_TRUE(work.Contains(frame)) << "frame " << frame.x << "," << frame.y << " " << frame.width << "x"
+                                      << frame.height << " outside the work area " << work.width << "x"
+                                      << work.height;
+    if (UnderWindowManager())
+    {
+        EXPECT_NE(window->GetSize(), window->GetClientSize()) << "never framed";
+    }
+    EXPECT_EQ(CutControls(window), "");
+    EXPECT_EQ(Unreachable(window), "");
 }
 
 // A choice of the complex search dialog's row (1 to 6), by its name's stem.
@@ -231,6 +335,83 @@ INSTANTIATE_TEST_SUITE_P(Screens, OutputDialogNarrowTest,
                                            NarrowScreen{{800, 600}, wxDefaultSize, 40, false},
                                            NarrowScreen{{1280, 1024}, {800, 1024}, 40, false},
                                            NarrowScreen{{800, 600}, wxDefaultSize, 40, true}));
+
+// The four windows as a user sees them on the screen the tests run on:
+// shown, framed by the window manager where there is one, on the real
+// display's size.
+class WholeWindowTest : public ControlSizeTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlSizeTest::SetUp();
+        seams.desktop->displaySize = wxGetDisplaySize();
+        seams.desktop->workAreaSize = wxGetClientDisplayRect().GetSize();
+    }
+};
+
+TEST_F(WholeWindowTest, MainWindow)
+{
+    StartWithFields(13);
+    AwaitFrame(dialog);
+    ExpectWhole(dialog);
+}
+
+TEST_F(WholeWindowTest, ComplexSearchDialog)
+{
+    StartWithFields(13);
+    SearchDlg* search = wxGetApp().Search;
+    ASSERT_NE(search, nullptr);
+    search->Show();
+    AwaitFrame(search);
+    ExpectWhole(search);
+    search->Hide();
+}
+
+class WholeDetailWindowTest : public WholeWindowTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(WholeDetailWindowTest, DetailWindow)
+{
+    wxGetApp().Settings->AutoResizeDetail = GetParam();
+    StartWithFields(13);
+    DetailDlg* detail = wxGetApp().Detail;
+    ASSERT_NE(detail, nullptr);
+    detail->SetRecord(1);
+    detail->Show();
+    AwaitFrame(detail);
+    ExpectWhole(detail);
+    detail->Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(AutomaticHeight, WholeDetailWindowTest, ::testing::Bool());
+
+// The output dialog in its modal run, as the main window's button runs it,
+// with the sample's thirteen fields and with the most it offers.
+class WholeOutputDialogTest : public WholeWindowTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(WholeOutputDialogTest, OutputDialog)
+{
+    StartWithFields(GetParam());
+    AwaitFrame(dialog);
+    FileOutput output(dialog, wxID_ANY);
+    outputHeader = Records()->GetLine(0);
+    output.headerLine = &outputHeader;
+    bool checked = false;
+    output.CallAfter([&] {
+        AwaitFrame(&output);
+        ExpectWhole(&output);
+        checked = true;
+        output.EndModal(wxID_CANCEL);
+    });
+    output.ShowModal();
+    EXPECT_TRUE(checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, WholeOutputDialogTest, ::testing::Values(13, 40));
 
 // After a very long key the quick search's history list stays as wide as the
 // box: the list's cells ask for no more than the box's width.

@@ -9,6 +9,7 @@
 #include "searchdlg/SearchDlg.h"
 #include "records/RecordStore.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -444,9 +445,12 @@ TEST_F(DetailDlgTest, ReadsTheMainWindowsRecordsAndTheSearchDialogsSize)
     ShowAndWait(dlg);
     EXPECT_EQ(search->GetSize(), wxSize(700, 300));
     // Right edge on the display's right edge: the real display, which a
-    // window manager keeps the window on.
-    EXPECT_EQ(dlg->GetPosition(), wxPoint(wxGetDisplaySize().x - 700, 300));
-    EXPECT_EQ(dlg->GetSize().x, 700);
+    // window manager keeps the window on. The search dialog's width unless
+    // that is more than 55 % of the display.
+    const int display = wxGetDisplaySize().x;
+    const int width = std::min(700, display * 55 / 100);
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(display - width, 300));
+    EXPECT_EQ(dlg->GetSize().x, width);
 
     dlg->Destroy();
     dlg = nullptr;
