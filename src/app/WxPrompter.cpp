@@ -1,6 +1,8 @@
 #include "app/Gui.h"
 #include "app/WxPrompter.h"
 
+#include "app/ShownText.h"
+
 #include <wx/numdlg.h>
 #include <wx/filedlg.h>
 
@@ -14,7 +16,9 @@ const wxString WxPrompter::NoLabel = wxS("いいえ");
 std::unique_ptr<wxMessageDialog> WxPrompter::MakeMessage(const wxString& message, const wxString& caption,
                                                          long style)
 {
-    std::unique_ptr<wxMessageDialog> dialog(new wxMessageDialog(nullptr, message, caption, style | wxCENTRE));
+    // A text read from a file may be any length; the box shows its beginning.
+    std::unique_ptr<wxMessageDialog> dialog(
+        new wxMessageDialog(nullptr, ShownText::Message(message), ShownText::Message(caption), style | wxCENTRE));
     if (style & wxYES_NO)
         dialog->SetYesNoCancelLabels(YesLabel, NoLabel, CancelLabel);
     else

@@ -3,6 +3,7 @@
 #include "app/BestSize.h"
 #include "app/Desktop.h"
 #include "app/Prompter.h"
+#include "app/ShownText.h"
 #include "app/VorliskApp.h"
 #include "mainwin/DetailPlacement.h"
 #include "mainwin/GridStringRenderer.h"
@@ -311,7 +312,7 @@ void DetailDlg::SetupFields()
     {
         if (m_grid->GetNumberRows() <= i)
             m_grid->AppendRows(1);
-        m_grid->SetRowLabelValue(i, FieldText(0, i));
+        m_grid->SetRowLabelValue(i, ShownText::Name(FieldText(0, i)));
     }
     // After the names: -1 sizes the label column to the widest of them.
     m_grid->SetRowLabelSize(wxGetApp().Settings->FieldLabelWidth);
@@ -327,7 +328,7 @@ void DetailDlg::SetRecord(int rec)
     {
         if (m_grid->GetNumberRows() <= i)
             m_grid->AppendRows(1);
-        m_grid->SetCellValue(i, 0, FieldText(rec, i));
+        m_grid->SetCellValue(i, 0, ShownText::Cut(FieldText(rec, i)));
     }
     SetAutoRowSize(m_autoRowSize);
     Update();
@@ -349,8 +350,11 @@ void DetailDlg::OpenPage(int rec)
     const PageOpener::Outcome outcome = PageOpener::Decide(request);
     if (outcome.kind == PageOpener::Outcome::Message)
         wxGetApp().GetPrompter()->ShowMessage(outcome.message, outcome.caption);
-    else if (outcome.kind == PageOpener::Outcome::Start)
-        wxGetApp().GetDesktop()->StartProgram(outcome.argv);
+    else if (outcome.kind == PageOpener::Outcome::Start && !wxGetApp().GetDesktop()->StartProgram(outcome.argv))
+    {
+        const PageOpener::Outcome failed = PageOpener::StartFailed(settings.PageViewer);
+        wxGetApp().GetPrompter()->ShowMessage(failed.message, failed.caption);
+    }
 }
 
 // The shared popup menu is the main window's; every right click of this

@@ -1,11 +1,16 @@
 #include "app/Gui.h"
 #include "mainwin/GridStringRenderer.h"
 
+#include "app/ShownText.h"
+
 GridStringRenderer::~GridStringRenderer() = default;
 
-wxArrayString GridStringRenderer::BreakLines(const wxString& text, int width, int sampleWidth,
+wxArrayString GridStringRenderer::BreakLines(const wxString& whole, int width, int sampleWidth,
                                              const std::function<int(const wxString&)>& measure)
 {
+    // Only what a window can show is measured; the cut text ends in an
+    // ellipsis, and so does the last line when more would follow it.
+    const wxString text = ShownText::Cut(whole);
     wxArrayString lines;
     // First guess: the number of full-width characters that fit; at least one,
     // so that the breaking always moves on.
@@ -20,6 +25,11 @@ wxArrayString GridStringRenderer::BreakLines(const wxString& text, int width, in
         pos += line.length();
         while (pos < length && measure(line) + sampleWidth / 2 < width)
             line += text[pos++];
+        if (lines.size() + 1 == ShownText::FieldLines && pos < length)
+        {
+            lines.Add(line + ShownText::Ellipsis);
+            break;
+        }
         lines.Add(line);
     }
     return lines;

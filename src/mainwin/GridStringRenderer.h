@@ -19,7 +19,8 @@ public:
                                int col);
 
     // The breaking itself, for any measure of a text's width; sampleWidth is
-    // the width of two full-width characters.
+    // the width of two full-width characters. Breaks the beginning of a long
+    // text into at most ShownText::FieldLines lines.
     static wxArrayString BreakLines(const wxString& text, int width, int sampleWidth,
                                     const std::function<int(const wxString&)>& measure);
 };

@@ -58,6 +58,21 @@ std::vector<wxString> PageOpener::ViewerArguments(const wxString& viewer, const 
     return argv;
 }
 
+wxString PageOpener::NotAnOption(const wxString& path)
+{
+    return path.StartsWith("-") ? "./" + path : path;
+}
+
+PageOpener::Outcome PageOpener::StartFailed(const wxString& viewer)
+{
+    Outcome outcome;
+    outcome.kind = Outcome::Message;
+    outcome.caption = wxS("ページビューワを起動できません");
+    outcome.message = wxS("ページビューワを起動できません\n\n") + viewer +
+                      wxS("\n\n実行できるプログラムか確認してください。");
+    return outcome;
+}
+
 PageOpener::Outcome PageOpener::Decide(const Request& request)
 {
     Outcome outcome;
@@ -83,8 +98,9 @@ PageOpener::Outcome PageOpener::Decide(const Request& request)
             // A program name without a folder would be looked up in PATH, not
             // where its existence was just checked.
             const wxString program =
-                request.viewer.Find('/') == wxNOT_FOUND ? "./" + request.viewer : request.viewer;
-            outcome.argv = ViewerArguments(program, request.viewerParam, pdf.GetFullPath(), request.page);
+                request.viewer.Find('/') == wxNOT_FOUND ? "./" + request.viewer : NotAnOption(request.viewer);
+            outcome.argv =
+                ViewerArguments(program, request.viewerParam, NotAnOption(pdf.GetFullPath()), request.page);
         }
         return outcome;
     }

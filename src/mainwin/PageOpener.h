@@ -51,4 +51,12 @@ public:
                                                  const wxString& pdfPath, const wxString& page);
 
     static std::vector<wxString> SplitWords(const wxString& text);
+
+    // A relative path that begins with "-" starts with "./", so that the
+    // program it is given to does not take it for an option.
+    static wxString NotAnOption(const wxString& path);
+
+    // The message when the viewer exists but could not be started (not
+    // executable, a script whose interpreter is missing).
+    static Outcome StartFailed(const wxString& viewer);
 };

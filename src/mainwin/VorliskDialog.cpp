@@ -3,6 +3,7 @@
 #include "app/BestSize.h"
 #include "app/ComboPopupWidth.h"
 #include "app/Desktop.h"
+#include "app/ImageFit.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
 #include "mainwin/DetailDlg.h"
@@ -70,12 +71,14 @@ namespace
 {
 const wxColour CountBackground(192, 255, 192);
 
-// The image in a file, when the file exists and holds one the framework reads.
+// The image in a file, when the file exists and holds one the framework
+// reads, cut to the room a logo may take on the display.
 bool LoadImage(const wxString& name, wxImage& image)
 {
-    if (name.empty() || !wxFileName::FileExists(name))
+    if (!ImageFit::Load(name, image))
         return false;
-    return image.LoadFile(name, wxBITMAP_TYPE_ANY) && image.IsOk();
+    image = ImageFit::Cut(image, ImageFit::LogoRoom(wxGetApp().GetDesktop()->GetDisplaySize()));
+    return true;
 }
 // A box laid out at no less than its least length: too small a window cuts its
 // far end off at the edge instead of squeezing the controls there below the
@@ -359,10 +362,10 @@ void VorliskDialog::Place()
 void VorliskDialog::LoadIcon()
 {
     wxImage image;
-    if (!LoadImage(wxGetApp().Settings->IconFilename, image))
+    if (!ImageFit::Load(wxGetApp().Settings->IconFilename, image))
         return;
     wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(image));
+    icon.CopyFromBitmap(wxBitmap(ImageFit::Shrink(image, wxSize(ImageFit::IconSide, ImageFit::IconSide))));
     SetIcon(icon);
 }
 

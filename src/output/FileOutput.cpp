@@ -3,6 +3,7 @@
 #include "app/BestSize.h"
 #include "app/Desktop.h"
 #include "app/Prompter.h"
+#include "app/ShownText.h"
 #include "app/VorliskApp.h"
 #include "mainwin/VorliskDialog.h"
 #include "output/FileSink.h"
@@ -423,7 +424,8 @@ void FileOutput::UpdatePreview()
     }
     // A NUL byte of the database is written to the file as it is, but the
     // toolkit's text box refuses a text holding one.
-    wxString text = sink.GetText();
+    // The preview shows the beginning of a long field; the file gets it whole.
+    wxString text = ShownText::CutLines(sink.GetText(), ShownText::FieldChars, ShownText::PreviewLines);
     for (wxString::iterator it = text.begin(); it != text.end(); ++it)
         if (*it == wxUniChar(0))
             *it = wxUniChar(0xFFFD);
@@ -448,7 +450,7 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
             for (int k = 0; k < fields; ++k)
             {
                 // The name as it stands: an "&" in it is no mnemonic.
-                fieldBoxes[k]->SetLabelText(source.GetField(0, k));
+                fieldBoxes[k]->SetLabelText(ShownText::Name(source.GetField(0, k)));
                 fieldBoxes[k]->SetValue(true);
                 fieldBoxes[k]->Show();
             }

@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "recordlist/RecordTable.h"
 
+#include "app/ShownText.h"
 #include "records/RecordStore.h"
 
 RecordTable::RecordTable(const RecordStore& store, int rows, int cols)
@@ -17,9 +18,10 @@ std::u16string_view RecordTable::Cell(int row, int col) const
     return m_store.FieldView(m_store.GetHit(row), col);
 }
 
+// What the grid draws and measures; search and output read the store.
 wxString RecordTable::GetValue(int row, int col)
 {
-    return Utf16::ToString(Cell(row, col));
+    return ShownText::Cut(Cell(row, col));
 }
 
 void RecordTable::SetValue(int, int, const wxString&)
@@ -117,7 +119,7 @@ void RecordTable::SetColLabelValue(int col, const wxString& label)
 {
     if (col >= 0 && col < m_cols)
     {
-        m_colLabels[col] = label;
+        m_colLabels[col] = ShownText::Name(label);
         m_labelSet[col] = true;
     }
 }

@@ -3,7 +3,9 @@
 #include "app/BestSize.h"
 #include "app/ComboPopupWidth.h"
 #include "app/Desktop.h"
+#include "app/ImageFit.h"
 #include "app/Prompter.h"
+#include "app/ShownText.h"
 #include "app/VorliskApp.h"
 #include "mainwin/DetailDlg.h"
 #include "mainwin/VorliskDialog.h"
@@ -397,8 +399,9 @@ void SearchDlg::SetUpLogo()
         return;
     }
     wxImage image;
-    if (image.LoadFile(file, wxBITMAP_TYPE_ANY))
-        m_logo->SetBitmap(wxBitmap(image));
+    if (ImageFit::Load(file, image))
+        m_logo->SetBitmap(
+            wxBitmap(ImageFit::Cut(image, ImageFit::LogoRoom(wxGetApp().GetDesktop()->GetDisplaySize()))));
 }
 
 void SearchDlg::OnSize(wxSizeEvent& event)
@@ -481,7 +484,7 @@ void SearchDlg::FillTargetLists()
     names.Add(wxString());
     names.Add(wxS("全項目"));
     for (int f = 0; f < records.GetFieldCount(); ++f)
-        names.Add(records.GetField(0, f));
+        names.Add(ShownText::Name(records.GetField(0, f)));
     for (wxChoice* targets : m_keyName)
     {
         targets->Clear();

@@ -162,3 +162,23 @@ TEST(PageOpenerArguments, PathsWithBlanksAndQuotesStayOneArgument)
     EXPECT_EQ(argv, (Args{viewer, pdf, "1 2"}));
 }
 } // namespace
+
+TEST_F(PageOpenerTest, APathBeginningWithADashIsNoOption)
+{
+    EXPECT_EQ(PageOpener::NotAnOption("-home/2005/KM200503.pdf"), "./-home/2005/KM200503.pdf");
+    EXPECT_EQ(PageOpener::NotAnOption("/-home/x.pdf"), "/-home/x.pdf");
+    EXPECT_EQ(PageOpener::NotAnOption("a-b.pdf"), "a-b.pdf");
+
+    // A relative root "-home/" and a viewer in a folder "-bin".
+    const wxString previous = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(dir.Path()));
+    dir.WriteBytes("-home/2005/KM200503.pdf", "%PDF");
+    dir.WriteBytes("-bin/viewer", "#!/bin/sh\n");
+    request.root = "-home/";
+    request.viewer = "-bin/viewer";
+    request.viewerParam = "%pdf% %page%";
+    const PageOpener::Outcome out = PageOpener::Decide(request);
+    wxSetWorkingDirectory(previous);
+    ASSERT_EQ(out.kind, PageOpener::Outcome::Start);
+    EXPECT_EQ(out.argv, (Args{"./-bin/viewer", "./-home/2005/KM200503.pdf", "17"}));
+}

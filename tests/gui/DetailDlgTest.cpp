@@ -497,6 +497,18 @@ TEST_F(DetailDlgPageTest, StartsTheViewerWithTheArgumentVector)
     EXPECT_TRUE(seams.prompter->messages.empty());
 }
 
+TEST_F(DetailDlgPageTest, AViewerThatCannotStartIsNamedInAMessage)
+{
+    dir.WriteBytes("CDROM/2005/KM200503.pdf", "%PDF");
+    seams.desktop->startResult = false;
+    dlg->SetRecord(1);
+    dlg->OpenPage(1);
+    ASSERT_EQ(seams.desktop->started.size(), 1u);
+    ASSERT_EQ(seams.prompter->messages.size(), 1u);
+    EXPECT_EQ(seams.prompter->messages[0].caption, wxS("ページビューワを起動できません"));
+    EXPECT_TRUE(seams.prompter->messages[0].text.Contains(dir / "my viewer"));
+}
+
 TEST_F(DetailDlgPageTest, PathsThatOpenNothingOrExplainWhy)
 {
     dlg->SetRecord(1);

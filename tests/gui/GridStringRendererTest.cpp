@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "GuiTestUtil.h"
+#include "app/ShownText.h"
 #include "mainwin/GridStringRenderer.h"
 
 #include <wx/dcmemory.h>
@@ -160,3 +161,39 @@ TEST_F(GridStringRendererGridTest, CloneDrawsLikeTheOriginal)
     attr->DecRef();
 }
 } // namespace
+
+TEST(GridStringRendererBound, ALongTextIsBrokenOnlyAsFarAsItIsShown)
+{
+    // Ten million characters one to a line: the measure is asked for the
+    // beginning only, and the last line shown says that more follows.
+    struct Case
+    {
+        const char* name;
+        wxString text;
+        int width;
+    } cases[] = {
+        {"narrow column", wxString('a', 10 * 1000 * 1000), 9},
+        {"wide column", wxString(wxUniChar(0x6F22), 10 * 1000 * 1000), 100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        size_t measured = 0;
+        const wxArrayString lines =
+            GridStringRenderer::BreakLines(c.text, c.width, 20, [&measured](const wxString& s) {
+                measured += s.length();
+                return FakeWidth(s);
+            });
+        ASSERT_EQ(lines.size(), ShownText::FieldLines);
+        EXPECT_TRUE(lines.back().EndsWith(wxString(ShownText::Ellipsis)));
+        size_t shown = 0;
+        for (const wxString& l : lines)
+            shown += l.length();
+        EXPECT_LE(shown, ShownText::FieldChars + 1);
+        EXPECT_LE(measured, 100 * ShownText::FieldChars);
+    }
+    // A text that fits within the bound is broken whole, without an ellipsis.
+    const std::vector<wxString> whole = Lines(wxString('a', 180), 100);
+    EXPECT_EQ(whole.size(), 10u);
+    EXPECT_EQ(whole.back(), wxString('a', 18));
+}
