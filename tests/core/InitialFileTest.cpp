@@ -14,6 +14,7 @@ wxString Field(const InitialFile& s, const std::string& name)
 #define NUM(f) {#f, [](const InitialFile& x) { return wxString::Format("%d", x.f); }}
 #define FLAG(f) {#f, [](const InitialFile& x) { return wxString(x.f ? "on" : "off"); }}
     static const std::map<std::string, Get> fields = {
+        TEXT(IniFile),
         FLAG(IniFileInCWD),
         TEXT(IniRoot),
         TEXT(UserIniFile),
@@ -75,6 +76,7 @@ const LoadCase kLoadCases[] = {
      {{"home/Vorlisk.ini", "MainTitle=home\n"}},
      {},
      {{"MainTitle", L"CSVデータベース・ビューワ"},
+      {"IniFile", L""},
       {"IniRoot", L""},
       {"UserFileRoot", L""},
       {"PdfFileRootDir", L"CDROM/"},
@@ -96,13 +98,13 @@ const LoadCase kLoadCases[] = {
     {"current directory before conf",
      {{"work/Vorlisk.ini", "MainTitle=cwd\n"}, {"work/conf/Vorlisk.ini", "MainTitle=conf\n"}},
      {},
-     {{"MainTitle", L"cwd"}}},
+     {{"MainTitle", L"cwd"}, {"IniFile", L"{cwd}/Vorlisk.ini"}}},
     {"conf before defs and ini",
      {{"work/conf/Vorlisk.ini", "MainTitle=conf\n"},
       {"work/defs/Vorlisk.ini", "MainTitle=defs\n"},
       {"work/ini/Vorlisk.ini", "MainTitle=ini\n"}},
      {},
-     {{"MainTitle", L"conf"}}},
+     {{"MainTitle", L"conf"}, {"IniFile", L"{cwd}/conf/Vorlisk.ini"}}},
     {"defs before ini; a folder named like the file is passed over",
      {{"work/Vorlisk.ini/x", ""}, {"work/defs/Vorlisk.ini", "MainTitle=defs\n"}, {"work/ini/Vorlisk.ini", "MainTitle=ini\n"}},
      {},

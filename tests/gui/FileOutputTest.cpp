@@ -612,7 +612,7 @@ TEST(FileOutputDialog, TheProgramsOwnFilesAndOtherThanRegularFilesAreRefused)
     const auto expectRefused = [](const wxString& target) {
         OutputDialog d(Table(2, 3), 0, target);
         d.Init();
-        Click(d.dialog, "ID_DOOUTPUT");
+        EXPECT_EQ(d.Run([&] { Click(d.dialog, "ID_DOOUTPUT"); }), wxID_CANCEL) << target;
         ASSERT_EQ(d.prompter().messages.size(), 1u) << target;
         EXPECT_EQ(d.prompter().messages[0].text, wxS("指定されたファイルはオープンできません。")) << target;
         EXPECT_EQ(d.prompter().messages[0].caption, wxS("ファイル名エラー")) << target;
