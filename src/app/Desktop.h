@@ -13,7 +13,8 @@ public:
     virtual wxSize GetDisplaySize() = 0;
 
     // The part of the display that windows may take, the desktop's panels left out.
-    virtual wxSize GetWorkAreaSize() { return GetDisplaySize(); }
+    virtual wxRect GetWorkArea() { return wxRect(wxPoint(0, 0), GetDisplaySize()); }
+    wxSize GetWorkAreaSize() { return GetWorkArea().GetSize(); }
 
     // A pause of the calling thread (the drag loops' steps, start-up, close).
     virtual void Sleep(int milliseconds) = 0;

@@ -15,9 +15,9 @@ wxSize WxDesktop::GetDisplaySize()
     return wxGetDisplaySize();
 }
 
-wxSize WxDesktop::GetWorkAreaSize()
+wxRect WxDesktop::GetWorkArea()
 {
-    return wxGetClientDisplayRect().GetSize();
+    return wxGetClientDisplayRect();
 }
 
 void WxDesktop::Sleep(int milliseconds)

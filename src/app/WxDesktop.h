@@ -5,7 +5,7 @@ class WxDesktop : public Desktop
 {
 public:
     wxSize GetDisplaySize() override;
-    wxSize GetWorkAreaSize() override;
+    wxRect GetWorkArea() override;
     void Sleep(int milliseconds) override;
     bool StartProgram(const std::vector<wxString>& argv) override;
 };

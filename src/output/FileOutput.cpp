@@ -364,6 +364,7 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     for (long id : ID_FIELDNAME)
         Bind(wxEVT_CHECKBOX, &FileOutput::OnFieldCheck, this, id);
     Bind(wxEVT_INIT_DIALOG, &FileOutput::OnInitDialog, this);
+    Bind(wxEVT_SIZE, &FileOutput::OnSize, this);
 }
 
 FileOutput::~FileOutput() = default;
@@ -460,13 +461,7 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
         m_fieldSelectScroll->Layout();
     }
 
-    // 480 pixels high, unless this toolkit's controls need more than that.
-    Desktop& desktop = *wxGetApp().GetDesktop();
-    const wxSize display = desktop.GetDisplaySize();
-    FitToControls(desktop.GetWorkAreaSize());
-    const wxSize size = GetSize();
-    const int height = std::max(480, GetMinSize().GetHeight());
-    SetSize((display.GetWidth() - size.GetWidth()) / 2, (display.GetHeight() - height) / 2, size.GetWidth(), height);
+    FitAndPlace();
     if (headerLine)
     {
         Refresh();
@@ -474,6 +469,39 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
     }
     m_numRecord->SetValue(wxString::Format(wxS("%d"), Source().GetHitCount()));
     UpdatePreview();
+}
+
+void FileOutput::FitAndPlace()
+{
+    // 480 pixels high, unless this toolkit's controls need more than that,
+    // in the middle of the display, and the whole frame inside the work area.
+    Desktop& desktop = *wxGetApp().GetDesktop();
+    const wxSize display = desktop.GetDisplaySize();
+    const wxRect area = desktop.GetWorkArea();
+    FitToControls(area.GetSize());
+    const int width = GetSize().GetWidth();
+    const int height = std::max(480, GetMinSize().GetHeight());
+    const auto inside = [](int at, int size, int start, int room) {
+        return std::max(start, std::min(at, start + room - size));
+    };
+    SetSize(inside((display.GetWidth() - width) / 2, width, area.x, area.width),
+            inside((display.GetHeight() - height) / 2, height, area.y, area.height), width, height);
+}
+
+void FileOutput::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // The fit took the frame from the main window's, and the manager frames
+    // this window only after it is shown: once its own frame is known and
+    // differs, fit and place again so that the frame stays on the screen.
+    if (m_frameSettled || !IsShown())
+        return;
+    const wxSize frame = GetSize() - GetClientSize();
+    if (frame.GetWidth() <= 0 && frame.GetHeight() <= 0)
+        return;
+    m_frameSettled = true;
+    if (frame != m_fittedFrame)
+        CallAfter(&FileOutput::FitAndPlace);
 }
 
 void FileOutput::FitToControls(const wxSize& workArea)
@@ -498,6 +526,7 @@ void FileOutput::FitToControls(const wxSize& workArea)
     if (const wxWindow* parent = wxGetTopLevelParent(GetParent()))
         frame.IncTo(parent->GetSize() - parent->GetClientSize());
     frame.IncTo(wxSize(0, 0));
+    m_fittedFrame = frame;
     FitWidth(workArea.GetWidth() - frame.GetWidth());
     FitHeight(workArea.GetHeight() - frame.GetHeight());
     SetMinSize(wxDefaultSize);

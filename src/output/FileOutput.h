@@ -80,6 +80,8 @@ public:
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);
+    void FitAndPlace();
+    void OnSize(wxSizeEvent& event);
     void FitToControls(const wxSize& workArea);
     void FitWidth(int room);
     void FitHeight(int room);
@@ -120,6 +122,9 @@ private:
     int m_fileNameWidth = 0;
     int m_previewWidth = 0;
     int m_fieldBoxWidth = 0;
+    // The frame the last fit allowed for, and whether the manager's own is known.
+    wxSize m_fittedFrame;
+    bool m_frameSettled = false;
 
     const OutputSource* m_source = nullptr;
     std::unique_ptr<OutputSource> m_ownSource;

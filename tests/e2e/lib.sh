@@ -126,6 +126,38 @@ await_place() {
     done
 }
 
+# The window's outer frame seen from outside: its inside as the X server has
+# it and the frame extents its manager announced. Sets frame_x, frame_y,
+# frame_w and frame_h; true when the whole frame lies on the screen (and,
+# under a window manager, once the manager has framed it).
+frame_on_screen() {
+    local w=$1 x y cw ch extents left=0 right=0 top=0 bottom=0
+    read -r x y cw ch < <(xwininfo -id "$w" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $4}
+        /Absolute upper-left Y:/ {y = $4} /^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print x, y, w, h}')
+    [ -n "$ch" ] || return 1
+    extents=$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    if [ -n "$extents" ]; then
+        IFS=, read -r left right top bottom <<<"$extents"
+    elif [ "${E2E_WM:-}" = openbox ]; then
+        return 1
+    fi
+    frame_x=$((x - left)) frame_y=$((y - top)) frame_w=$((cw + left + right)) frame_h=$((ch + top + bottom))
+    [ "$frame_x" -ge 0 ] && [ "$frame_y" -ge 0 ] &&
+        [ $((frame_x + frame_w)) -le "$screen_w" ] && [ $((frame_y + frame_h)) -le "$screen_h" ]
+}
+
+# Fails with the frame found when the window's frame does not come to lie
+# whole on the screen: a manager frames and places a window in steps.
+await_frame_on_screen() {
+    local w=$1 what=$2 deadline=$((SECONDS + 5))
+    frame_x="" frame_y="" frame_w="" frame_h=""
+    until frame_on_screen "$w"; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$what: frame at $frame_x,$frame_y size ${frame_w}x$frame_h, not inside the ${screen_w}x$screen_h screen"
+        sleep 0.1
+    done
+}
+
 window_gone() {
     ! windows | awk '{print $1}' | grep -qx "$1"
 }

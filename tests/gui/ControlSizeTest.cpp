@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -388,16 +389,21 @@ TEST_P(WholeDetailWindowTest, DetailWindow)
 INSTANTIATE_TEST_SUITE_P(AutomaticHeight, WholeDetailWindowTest, ::testing::Bool());
 
 // The output dialog in its modal run, as the main window's button runs it,
-// with the sample's thirteen fields and with the most it offers.
-class WholeOutputDialogTest : public WholeWindowTest, public ::testing::WithParamInterface<int>
+// with the sample's thirteen fields and with the most it offers, with and
+// without a parent.
+class WholeOutputDialogTest : public WholeWindowTest, public ::testing::WithParamInterface<std::tuple<int, bool>>
 {
 };
 
 TEST_P(WholeOutputDialogTest, OutputDialog)
 {
-    StartWithFields(GetParam());
+    const int fields = std::get<0>(GetParam());
+    const bool parented = std::get<1>(GetParam());
+    StartWithFields(fields);
     AwaitFrame(dialog);
-    FileOutput output(dialog, wxID_ANY);
+    // Without a parent the frame is not known before the manager frames the
+    // dialog itself.
+    FileOutput output(parented ? dialog : nullptr, wxID_ANY);
     outputHeader = Records()->GetLine(0);
     output.headerLine = &outputHeader;
     bool checked = false;
@@ -411,7 +417,8 @@ TEST_P(WholeOutputDialogTest, OutputDialog)
     EXPECT_TRUE(checked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, WholeOutputDialogTest, ::testing::Values(13, 40));
+INSTANTIATE_TEST_SUITE_P(Fields, WholeOutputDialogTest,
+                         ::testing::Combine(::testing::Values(13, 40), ::testing::Bool()));
 
 // After a very long key the quick search's history list stays as wide as the
 // box: the list's cells ask for no more than the box's width.

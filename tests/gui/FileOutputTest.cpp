@@ -372,6 +372,28 @@ TEST(FileOutputDialog, InitialisationPlacesTheDialogAndFillsTheControls)
     EXPECT_TRUE(preview.EndsWith(wxS("200-11,200-12\r\n")) || preview.EndsWith(wxS("200-11,200-12\n")));
 }
 
+// Centred on the display, but a desktop panel's part of it is not the
+// dialog's: the whole frame stays inside the work area.
+TEST(FileOutputDialog, InitialisationKeepsTheFrameInsideTheWorkArea)
+{
+    const wxRect areas[] = {
+        {0, 40, 1024, 728},   // a panel along the top
+        {0, 0, 1024, 700},    // along the bottom
+        {200, 0, 824, 768},   // on the left
+    };
+    for (const wxRect& area : areas)
+    {
+        OutputDialog d(Table(12, 3));
+        d.seams.desktop->displaySize = wxSize(1024, 768);
+        d.seams.desktop->workAreaOrigin = area.GetPosition();
+        d.seams.desktop->workAreaSize = area.GetSize();
+        d.Init();
+        const wxRect r = d.dialog.GetRect();
+        EXPECT_TRUE(area.Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height << " in " << area.x
+                                      << "," << area.y << " " << area.width << "x" << area.height;
+    }
+}
+
 TEST(FileOutputDialog, FieldBoxesShowTheFieldNamesAsTheyStand)
 {
     OutputTable t = Table(3, 1);

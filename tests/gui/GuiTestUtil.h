@@ -96,12 +96,16 @@ struct RecordingDesktop : Desktop
 {
     wxSize displaySize{1920, 1080};
     wxSize workAreaSize = wxDefaultSize;  // the whole display unless set
+    wxPoint workAreaOrigin{0, 0};
     std::vector<std::vector<wxString>> started;
     bool startResult = true;
     std::vector<int> sleeps;
 
     wxSize GetDisplaySize() override { return displaySize; }
-    wxSize GetWorkAreaSize() override { return workAreaSize == wxDefaultSize ? displaySize : workAreaSize; }
+    wxRect GetWorkArea() override
+    {
+        return wxRect(workAreaOrigin, workAreaSize == wxDefaultSize ? displaySize : workAreaSize);
+    }
     void Sleep(int milliseconds) override
     {
         sleeps.push_back(milliseconds);
