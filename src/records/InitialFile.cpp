@@ -311,6 +311,7 @@ void InitialFile::Load()
     ReadStartModFile(PageViewStartModFile);
 }
 
+// Every key read here (and in Load) is listed in SettingsKeys: the others never reach the parser.
 void InitialFile::ReadConfig(wxConfigBase* config)
 {
     struct Root
