@@ -32,9 +32,9 @@ wxString RefusedLines(const wxString& path, const CsvInputFile& file, bool heade
         numbers << wxS(" ほか");
     const unsigned long mib = static_cast<unsigned long>(file.GetMaxLineBytes() >> 20);
     if (header)
-        return wxString::Format(wxS("%s\n\n%s 行目は %lu MiB を超える長さのため、"
+        return wxString::Format(wxS("%s\n\n%ld 行目は %lu MiB を超える長さのため、"
                                     "このファイルは読み込みませんでした。"),
-                                path, numbers, mib);
+                                path, file.GetRefusedLines().front(), mib);
     return wxString::Format(wxS("%s\n\n次の %ld 行は %lu MiB を超える長さのため、読み込みませんでした。\n"
                                 "%s 行目"),
                             path, file.GetRefusedCount(), mib, numbers);
@@ -61,10 +61,13 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
         m_store.SetFieldCount(0);
         return true;
     }
-    file.SetStop([this]() { return m_view.IsClosing(); });
+    // Once the field names are refused, nothing more need be read.
+    bool looking = true;
+    file.SetStop([this, &file, &looking]() { return m_view.IsClosing() || (looking && file.GetRefusedCount() > 0); });
     const char* bytes;
     size_t size;
     const bool header = file.ReadRawLine(bytes, size);
+    looking = false;
     // Without its field names no line can be told apart: nothing is loaded.
     if (file.GetRefusedCount() > 0)
     {
