@@ -422,17 +422,25 @@ const PositionKey kPositionKeys[] = {
     {"DetailAutoShow", nullptr, &InitialFile::DetailAutoShow},
     {"PageAutoShow", nullptr, &InitialFile::PageAutoShow},
 };
+
+const KeyNames& PositionKeys()
+{
+    static const KeyNames names = [] {
+        KeyNames n;
+        for (const PositionKey& k : kPositionKeys)
+            n.push_back(KeyName(k.key).ToStdWstring());
+        std::sort(n.begin(), n.end());
+        return n;
+    }();
+    return names;
+}
 } // namespace
 
 void InitialFile::ReadPositions()
 {
     if (!wxFileName::FileExists(PosFile))
         return;
-    KeyNames names;
-    for (const PositionKey& k : kPositionKeys)
-        names.push_back(KeyName(k.key).ToStdWstring());
-    std::sort(names.begin(), names.end());
-    std::unique_ptr<wxFileConfig> config = OpenConfig(PosFile, names);
+    std::unique_ptr<wxFileConfig> config = OpenConfig(PosFile, PositionKeys());
     for (const PositionKey& k : kPositionKeys)
     {
         const wxString key = wxString("/") + k.key;
