@@ -193,16 +193,10 @@ bool Cp932::ReadFile(const wxString& path, wxString& text, size_t maxBytes)
         ReadableFile::LogCantOpen(path, wxString::Format(wxS("%zu MiB を超えています"), maxBytes >> 20));
         return false;
     }
-    // One byte more than the length tells a file that grew meanwhile.
-    std::string bytes(static_cast<size_t>(length) + 1, '\0');
-    ssize_t got = file.Read(&bytes[0], bytes.size());
+    std::string bytes(static_cast<size_t>(length), '\0');
+    const ssize_t got = length > 0 ? file.Read(&bytes[0], bytes.size()) : 0;
     if (got < 0)
         return false;
-    if (static_cast<size_t>(got) > maxBytes)
-    {
-        ReadableFile::LogCantOpen(path, wxString::Format(wxS("%zu MiB を超えています"), maxBytes >> 20));
-        return false;
-    }
     bytes.resize(static_cast<size_t>(got));
     text = Decode(bytes);
     return true;

@@ -81,6 +81,7 @@ bool CsvInputFile::Open(const wxString& path)
     m_pos = m_end = 0;
     m_atEnd = false;
     m_lineEnds = 0;
+    m_lineNumber = 0;
     m_afterCr = false;
     m_refusedLines.clear();
     m_refusedCount = 0;
@@ -227,7 +228,10 @@ bool CsvInputFile::ReadRawLine(const char*& data, size_t& size)
             size = m_lineBytes.size();
         }
         if (kept)
+        {
+            m_lineNumber = number;
             return true;
+        }
         if (m_refusedLines.size() < kRefusedListed)
             m_refusedLines.push_back(number);
         ++m_refusedCount;

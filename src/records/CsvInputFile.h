@@ -41,6 +41,8 @@ public:
     const std::vector<long>& GetRefusedLines() const { return m_refusedLines; }
     long GetRefusedCount() const { return m_refusedCount; }
     size_t GetMaxLineBytes() const { return m_maxLineBytes; }
+    // The number in the file of the line last returned.
+    long GetLineNumber() const { return m_lineNumber; }
     // Consulted while a long line is passed over: true ends the reading.
     void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
 
@@ -82,6 +84,7 @@ private:
     std::string m_lineBytes;
     size_t m_maxLineBytes;
     long m_lineEnds = 0;     // line ends met so far
+    long m_lineNumber = 0;
     bool m_afterCr = false;  // the last line end was a CR (a LF after it ends nothing new)
     std::vector<long> m_refusedLines;
     long m_refusedCount = 0;

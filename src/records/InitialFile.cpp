@@ -13,7 +13,8 @@
 #include <climits>
 #include <memory>
 #include <map>
-#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -26,65 +27,80 @@ wxString KeyName(const wxString& key)
     return (key.StartsWith("/") ? key.Mid(1) : key).Lower();
 }
 
+// The names of a file's keys, lower case, sorted for a search by view.
+using KeyNames = std::vector<std::wstring>;
+
+bool IsKeyName(const KeyNames& names, std::wstring_view name)
+{
+    const size_t kLongest = 40;
+    if (name.size() > kLongest)
+        return false;
+    wchar_t lower[kLongest];
+    for (size_t i = 0; i < name.size(); ++i)
+        lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<wchar_t>(name[i] - 'A' + 'a') : name[i];
+    const std::wstring_view key(lower, name.size());
+    return std::binary_search(names.begin(), names.end(), key,
+                              [](std::wstring_view x, std::wstring_view y) { return x < y; });
+}
+
 // Only the lines the parser needs: the entries of the keys that are read (the
 // last of each within a group; earlier ones are overridden anyway), group
 // headers and lines it cannot parse, which it reports. Comments and every
 // other key are left out, so a file of a million keys costs what its text
 // costs, not a million entries of the parser.
-wxString KeptLines(const wxString& text, const std::set<wxString>& names)
+wxString KeptLines(const wxString& text, const KeyNames& names)
 {
     const size_t kMaxOtherLines = 1000;  // group headers and lines that do not parse
     struct Line
     {
-        size_t begin, end;
-        wxString key;  // group header and name of an entry; empty for the others
+        std::wstring_view text;
+        std::wstring_view group;  // of an entry of a key that is read, else empty
+        std::wstring_view name;
     };
     std::vector<Line> lines;
-    std::map<wxString, size_t> last;
-    wxString group;
+    std::map<std::pair<std::wstring_view, std::wstring_view>, size_t> last;
+    std::wstring_view group;
     size_t others = 0;
-    const wxChar* p = text.wc_str();
-    const size_t length = text.length();
-    for (size_t begin = 0; begin < length && others <= kMaxOtherLines;)
+    const std::wstring_view all(text.wc_str(), text.length());
+    for (size_t begin = 0; begin < all.size() && others <= kMaxOtherLines;)
     {
-        size_t end = begin;
-        while (end < length && p[end] != '\n' && p[end] != '\r')
-            ++end;
-        size_t first = begin;
-        while (first < end && (p[first] == ' ' || p[first] == '\t'))
-            ++first;
-        if (first < end && p[first] != ';' && p[first] != '#')
-        {
-            const wxString line(p + first, end - first);
-            const int equals = line.Find('=');
-            wxString name = equals > 0 ? line.Left(static_cast<size_t>(equals)).Strip(wxString::trailing) : "";
-            const bool plain = !name.empty() && name.find_first_of(" \t\\\"[") == wxString::npos;
-            if (line[0] == '[')
-            {
-                group = line;
-                lines.push_back({first, end, ""});
-                ++others;
-            }
-            else if (!plain)
-            {
-                lines.push_back({first, end, ""});
-                ++others;
-            }
-            else if (names.count(name.Lower()))
-            {
-                wxString key = group + "\n" + name;
-                last[key] = lines.size();
-                lines.push_back({first, end, key});
-            }
-        }
+        size_t end = all.find_first_of(L"\r\n", begin);
+        if (end == std::wstring_view::npos)
+            end = all.size();
+        std::wstring_view line = all.substr(begin, end - begin);
         begin = end + 1;
+        const size_t first = line.find_first_not_of(L" \t");
+        if (first == std::wstring_view::npos || line[first] == ';' || line[first] == '#')
+            continue;
+        line.remove_prefix(first);
+        if (line[0] == '[')
+        {
+            group = line;
+            lines.push_back({line, {}, {}});
+            ++others;
+            continue;
+        }
+        std::wstring_view name = line.substr(0, line.find('='));
+        const bool entry = name.size() < line.size();
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+            name.remove_suffix(1);
+        if (!entry || name.empty() || name.find_first_of(L" \t\\\"[") != std::wstring_view::npos)
+        {
+            lines.push_back({line, {}, {}});
+            ++others;
+        }
+        else if (IsKeyName(names, name))
+        {
+            last[{group, name}] = lines.size();
+            lines.push_back({line, group, name});
+        }
     }
     wxString kept;
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        if (!lines[i].key.empty() && last[lines[i].key] != i)
+        if (!lines[i].name.empty() && last[{lines[i].group, lines[i].name}] != i)
             continue;
-        kept.append(p + lines[i].begin, lines[i].end - lines[i].begin);
+        kept.append(lines[i].text.data(), lines[i].text.size());
         kept += '\n';
     }
     return kept;
@@ -94,7 +110,7 @@ wxString KeptLines(const wxString& text, const std::set<wxString>& names)
 // bad byte costs one character instead of the whole file. A file that cannot
 // be opened, is no regular file or is far too large reads as empty (the
 // framework's log says why). names: the keys that are read from it.
-std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path, const std::set<wxString>& names)
+std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path, const KeyNames& names)
 {
     wxString text;
     Cp932::ReadFile(path, text);
@@ -112,23 +128,25 @@ std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path, const std::set<wx
 }
 
 // Every key ReadConfig and Load read from a settings file.
-const std::set<wxString>& SettingsKeys()
+const KeyNames& SettingsKeys()
 {
-    static const std::set<wxString> names = [] {
-        std::set<wxString> n;
-        for (const char* key :
-             {"IniFileInCWD", "UserIniFileDir", "UserIniFileName", "UserFileInSameRoot", "UserFileDir",
-              "OutFileInSameRoot", "OutFileDir", "PosFileInSameRoot", "PosFileDir", "PosFileName",
-              "FieldLabelFontSize", "FieldLabelWidth", "AutoRowSize", "AutoResizeDetail", "DatabaseFilename",
-              "SeparatorIsTabOnly", "DefaultOutputFilename", "IconFilename", "LogoFilename", "SearchLogoFilename",
-              "MainTitle", "DetailAutoShow", "PageAutoShow", "PdfFileRootDir", "PageViewStartModFile",
-              "PageViewer", "PageViewerParam"})
-            n.insert(KeyName(key));
+    static const KeyNames names = [] {
+        std::vector<wxString> keys = {
+            "IniFileInCWD", "UserIniFileDir", "UserIniFileName", "UserFileInSameRoot", "UserFileDir",
+            "OutFileInSameRoot", "OutFileDir", "PosFileInSameRoot", "PosFileDir", "PosFileName",
+            "FieldLabelFontSize", "FieldLabelWidth", "AutoRowSize", "AutoResizeDetail", "DatabaseFilename",
+            "SeparatorIsTabOnly", "DefaultOutputFilename", "IconFilename", "LogoFilename", "SearchLogoFilename",
+            "MainTitle", "DetailAutoShow", "PageAutoShow", "PdfFileRootDir", "PageViewStartModFile",
+            "PageViewer", "PageViewerParam"};
         for (int i = 0; i < InitialFile::MaxColumns; ++i)
         {
-            n.insert(KeyName(wxString::Format("RecordListWidth_%d", i)));
-            n.insert(KeyName(wxString::Format("FieldListHeight_%d", i)));
+            keys.push_back(wxString::Format("RecordListWidth_%d", i));
+            keys.push_back(wxString::Format("FieldListHeight_%d", i));
         }
+        KeyNames n;
+        for (const wxString& key : keys)
+            n.push_back(KeyName(key).ToStdWstring());
+        std::sort(n.begin(), n.end());
         return n;
     }();
     return names;
@@ -294,6 +312,7 @@ void InitialFile::Load()
     ReadStartModFile(PageViewStartModFile);
 }
 
+// Every key read here (and in Load) is listed in SettingsKeys: the others never reach the parser.
 void InitialFile::ReadConfig(wxConfigBase* config)
 {
     struct Root
@@ -404,16 +423,25 @@ const PositionKey kPositionKeys[] = {
     {"DetailAutoShow", nullptr, &InitialFile::DetailAutoShow},
     {"PageAutoShow", nullptr, &InitialFile::PageAutoShow},
 };
+
+const KeyNames& PositionKeys()
+{
+    static const KeyNames names = [] {
+        KeyNames n;
+        for (const PositionKey& k : kPositionKeys)
+            n.push_back(KeyName(k.key).ToStdWstring());
+        std::sort(n.begin(), n.end());
+        return n;
+    }();
+    return names;
+}
 } // namespace
 
 void InitialFile::ReadPositions()
 {
     if (!wxFileName::FileExists(PosFile))
         return;
-    std::set<wxString> names;
-    for (const PositionKey& k : kPositionKeys)
-        names.insert(KeyName(k.key));
-    std::unique_ptr<wxFileConfig> config = OpenConfig(PosFile, names);
+    std::unique_ptr<wxFileConfig> config = OpenConfig(PosFile, PositionKeys());
     for (const PositionKey& k : kPositionKeys)
     {
         const wxString key = wxString("/") + k.key;

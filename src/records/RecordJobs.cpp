@@ -32,18 +32,22 @@ wxString RefusedLines(const wxString& path, const CsvInputFile& file, bool heade
         numbers << wxS(" ほか");
     const unsigned long mib = static_cast<unsigned long>(file.GetMaxLineBytes() >> 20);
     if (header)
-        return wxString::Format(wxS("%s\n\n%s 行目は %lu MiB を超える長さのため、"
+        return wxString::Format(wxS("%s\n\n%ld 行目は %lu MiB を超える長さのため、"
                                     "このファイルは読み込みませんでした。"),
-                                path, numbers, mib);
+                                path, file.GetRefusedLines().front(), mib);
     return wxString::Format(wxS("%s\n\n次の %ld 行は %lu MiB を超える長さのため、読み込みませんでした。\n"
                                 "%s 行目"),
                             path, file.GetRefusedCount(), mib, numbers);
 }
 
 const wxString kRefusedCaption = wxS("データベースファイルの読み込み");
+
+// No real database comes near this (32,760 records of some hundred bytes
+// each); lines of up to the line limit each would otherwise fill memory.
+const size_t MaxDatabaseBytes = 512 << 20;
 } // namespace
 
-RecordJobs::LoadSettings::LoadSettings() : maxLineBytes(CsvInputFile::MaxLineBytes)
+RecordJobs::LoadSettings::LoadSettings() : maxLineBytes(CsvInputFile::MaxLineBytes), maxTotalBytes(MaxDatabaseBytes)
 {
 }
 
@@ -61,10 +65,13 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
         m_store.SetFieldCount(0);
         return true;
     }
-    file.SetStop([this]() { return m_view.IsClosing(); });
+    // Once the field names are refused, nothing more need be read.
+    bool looking = true;
+    file.SetStop([this, &file, &looking]() { return m_view.IsClosing() || (looking && file.GetRefusedCount() > 0); });
     const char* bytes;
     size_t size;
     const bool header = file.ReadRawLine(bytes, size);
+    looking = false;
     // Without its field names no line can be told apart: nothing is loaded.
     if (file.GetRefusedCount() > 0)
     {
@@ -99,10 +106,18 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
     // list in file order.
     std::atomic<int>* hits = m_store.GetHits(0);
     int n = 1;
+    size_t total = size;
+    long stoppedAt = 0;  // the line at which the reading stopped for the total's sake
     while (file.ReadRawLine(bytes, size))
     {
         if (m_view.IsClosing())
             break;
+        total += size;
+        if (total > settings.maxTotalBytes)
+        {
+            stoppedAt = file.GetLineNumber();
+            break;
+        }
         m_store.StoreLine(n, Cp932::DecodeTo(bytes, size, m_store.LineBuffer(size)));
         hits[n - 1] = n;
         ++n;
@@ -152,8 +167,15 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
     m_view.ForceRefresh();
     m_store.SetRememberedRow(0, recordCount - 1);
     m_view.SelectRow(recordCount - 1);
+    wxString message;
     if (file.GetRefusedCount() > 0)
-        m_view.ShowMessage(RefusedLines(path, file, false), kRefusedCaption);
+        message = RefusedLines(path, file, false);
+    if (stoppedAt > 0)
+        message << (message.empty() ? path : wxString()) << "\n\n"
+                << wxString::Format(wxS("%lu MiB を超えたため、%ld 行目から後は読み込みませんでした。"),
+                                    static_cast<unsigned long>(settings.maxTotalBytes >> 20), stoppedAt);
+    if (!message.empty())
+        m_view.ShowMessage(message, kRefusedCaption);
     return true;
 }
 

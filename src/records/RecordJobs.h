@@ -20,6 +20,7 @@ public:
         std::vector<int> columnWidths;    // RecordListWidth_0 onwards
         bool separatorIsTabOnly = false;
         size_t maxLineBytes;              // a longer line is refused
+        size_t maxTotalBytes;             // the lines after this many bytes are not read
         LoadSettings();
     };
 

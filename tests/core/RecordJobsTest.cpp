@@ -427,11 +427,24 @@ TEST(LoadJob, LinesBeyondTheLimitAreLeftOutWithAMessage)
     }
     {
         Loaded loaded;
-        LoadText(loaded, "\r\n" + longLine + "\r\n1,2\r\n", settings);
+        LoadText(loaded, "\r\n" + longLine + "\r\n" + wxString(wxUniChar('y'), 100000) + "\r\n1,2\r\n", settings);
         EXPECT_EQ(loaded.store->GetFieldCount(), 0);
         EXPECT_EQ(loaded.store->GetRecordCount(), 0);
         Steps messages = loaded.view.Only({"message"});
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("2 行目"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("\n2 行目"), std::string::npos) << messages[0] << ": the first refused line only";
+    }
+    {
+        // Beyond the total no more lines are read; the message says from where.
+        settings.maxTotalBytes = 3000;
+        Loaded loaded;
+        wxString text = "a,b\r\n";
+        for (int i = 1; i <= 10; ++i)
+            text += wxString::Format("%d,", i) + wxString(wxUniChar('z'), 500) + "\r\n";
+        LoadText(loaded, "\r\n" + text, settings);
+        EXPECT_EQ(loaded.store->GetRecordCount(), 5);
+        Steps messages = loaded.view.Only({"message"});
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("8 行目から"), std::string::npos) << messages[0];
     }
 }

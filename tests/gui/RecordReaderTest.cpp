@@ -178,12 +178,15 @@ TEST(RecordReader, OneRequestOfEachKindAtATimeAndTheLoopEndsWhenClosing)
 }
 
 // Another thread reads the store from before the load begins to its end: it
-// sees a record empty or whole, header included, never one being written
-// (ThreadSanitizer watches the same in its stage).
+// sees a record empty or whole, the header most of all, never one being
+// written (ThreadSanitizer watches the same in its stage).
 TEST(RecordReader, AReaderDuringTheLoadSeesRecordsEmptyOrWhole)
 {
     TempDir dir;
-    wxString text = "name,page\n";
+    wxString header = "name";
+    for (int f = 1; f < RecordStore::MaxFields; ++f)
+        header += wxString::Format(",field %d", f);
+    wxString text = header + "\n";
     for (int i = 1; i <= 3000; ++i)
         text += wxString::Format("record %d,%d\n", i, i);
     dir.WriteText("db.csv", text);
@@ -195,19 +198,22 @@ TEST(RecordReader, AReaderDuringTheLoadSeesRecordsEmptyOrWhole)
     } view;
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
+    std::u16string head;
+    for (wxUniChar c : header)
+        head += static_cast<char16_t>(c.GetValue());
     std::thread reader([&] {
-        while (!done)
+        for (int i = 0; !done; ++i)
         {
-            for (int rec = 0; rec <= 3000; rec += 7)
-            {
-                const wxString line = store.GetLine(rec);
-                const wxString field = store.GetField(rec, 0);
-                const wxString expected = rec == 0 ? wxString("name,page") : wxString::Format("record %d,%d", rec, rec);
-                if (!line.empty() && line != expected)
-                    ++torn;
-                if (!field.empty() && field != expected.BeforeFirst(','))
-                    ++torn;
-            }
+            const std::u16string_view line = store.LineView(0);
+            if (!line.empty() && line != head)
+                ++torn;
+            const std::u16string_view name = store.FieldView(0, 0);
+            if (!name.empty() && name != u"name")
+                ++torn;
+            const int rec = i % 3000 + 1;
+            const wxString field = store.GetField(rec, 0);
+            if (!field.empty() && field != wxString::Format("record %d", rec))
+                ++torn;
         }
     });
     {
