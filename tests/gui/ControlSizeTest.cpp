@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 
 namespace
 {
@@ -134,6 +137,55 @@ void AwaitFrame(wxWindow* window)
         wxMilliSleep(5);
     }
 }
+
+// The toolkit's complaints written while it lives: a control given less room
+// than its own borders, a size below zero.
+class ToolkitComplaints
+{
+public:
+    ToolkitComplaints() : m_file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        if (m_file)
+            dup2(fileno(m_file), 2);
+    }
+    ~ToolkitComplaints()
+    {
+        Restore();
+        if (m_file)
+            std::fclose(m_file);
+    }
+
+    // The lines naming a Gtk-WARNING or Gtk-CRITICAL.
+    std::string Read()
+    {
+        Restore();
+        std::string lines;
+        if (!m_file)
+            return lines;
+        std::rewind(m_file);
+        char line[1024];
+        while (std::fgets(line, sizeof line, m_file))
+            if (std::strstr(line, "Gtk-WARNING") || std::strstr(line, "Gtk-CRITICAL"))
+                lines += line;
+        return lines;
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+    }
+
+    std::FILE* m_file;
+    int m_saved = -1;
+};
 
 // What a user sees of a window: every shown control whole on the window's
 // inside (or in an area that scrolls to it), and its outer frame, the
@@ -353,8 +405,10 @@ protected:
 
 TEST_F(WholeWindowTest, MainWindow)
 {
+    ToolkitComplaints complaints;
     StartWithFields(13);
     AwaitFrame(dialog);
+    EXPECT_EQ(complaints.Read(), "");
     ExpectWhole(dialog);
 }
 
@@ -365,6 +419,27 @@ TEST_F(WholeWindowTest, ComplexSearchDialog)
     ASSERT_NE(search, nullptr);
     search->Show();
     AwaitFrame(search);
+    ExpectWhole(search);
+    search->Hide();
+}
+
+// With the search logo, as the sample has it, the program's first show
+// under a window manager passed through the dialog's least size and
+// squeezed the show-all button to 6 px, which the toolkit complained of.
+TEST_F(WholeWindowTest, ComplexSearchDialogWithALogo)
+{
+    const wxString logo = dir / "searchlogo.bmp";
+    ASSERT_TRUE(wxImage(220, 40).SaveFile(logo, wxBITMAP_TYPE_BMP));
+    wxGetApp().Settings->SearchLogoFilename = logo;
+    StartWithFields(13);
+    SearchDlg* search = wxGetApp().Search;
+    ASSERT_NE(search, nullptr);
+    {
+        ToolkitComplaints complaints;
+        search->Show();
+        AwaitFrame(search);
+        EXPECT_EQ(complaints.Read(), "");
+    }
     ExpectWhole(search);
     search->Hide();
 }
@@ -380,8 +455,10 @@ TEST_P(WholeDetailWindowTest, DetailWindow)
     DetailDlg* detail = wxGetApp().Detail;
     ASSERT_NE(detail, nullptr);
     detail->SetRecord(1);
+    ToolkitComplaints complaints;
     detail->Show();
     AwaitFrame(detail);
+    EXPECT_EQ(complaints.Read(), "");
     ExpectWhole(detail);
     detail->Hide();
 }
@@ -407,8 +484,10 @@ TEST_P(WholeOutputDialogTest, OutputDialog)
     outputHeader = Records()->GetLine(0);
     output.headerLine = &outputHeader;
     bool checked = false;
+    ToolkitComplaints complaints;
     output.CallAfter([&] {
         AwaitFrame(&output);
+        EXPECT_EQ(complaints.Read(), "");
         ExpectWhole(&output);
         checked = true;
         output.EndModal(wxID_CANCEL);
