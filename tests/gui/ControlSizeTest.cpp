@@ -8,6 +8,7 @@
 #include "searchdlg/SearchDlg.h"
 
 #include <wx/display.h>
+#include <wx/imagpng.h>
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
@@ -428,9 +429,9 @@ TEST_F(WholeWindowTest, ComplexSearchDialog)
 // squeezed the show-all button to 6 px, which the toolkit complained of.
 TEST_F(WholeWindowTest, ComplexSearchDialogWithALogo)
 {
-    const wxString logo = dir / "searchlogo.bmp";
-    ASSERT_TRUE(wxImage(220, 40).SaveFile(logo, wxBITMAP_TYPE_BMP));
-    wxGetApp().Settings->SearchLogoFilename = logo;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxGetApp().Settings->SearchLogoFilename = VORLISK_FIXTURES "/../../sample/searchlogo.png";
     StartWithFields(13);
     SearchDlg* search = wxGetApp().Search;
     ASSERT_NE(search, nullptr);
