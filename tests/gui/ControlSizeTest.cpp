@@ -8,14 +8,18 @@
 #include "searchdlg/SearchDlg.h"
 
 #include <wx/display.h>
+#include <wx/imagpng.h>
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 
 namespace
 {
@@ -134,6 +138,55 @@ void AwaitFrame(wxWindow* window)
         wxMilliSleep(5);
     }
 }
+
+// The toolkit's complaints written while it lives: a control given less room
+// than its own borders, a size below zero.
+class ToolkitComplaints
+{
+public:
+    ToolkitComplaints() : m_file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        if (m_file)
+            dup2(fileno(m_file), 2);
+    }
+    ~ToolkitComplaints()
+    {
+        Restore();
+        if (m_file)
+            std::fclose(m_file);
+    }
+
+    // The lines naming a Gtk-WARNING or Gtk-CRITICAL.
+    std::string Read()
+    {
+        Restore();
+        std::string lines;
+        if (!m_file)
+            return lines;
+        std::rewind(m_file);
+        char line[1024];
+        while (std::fgets(line, sizeof line, m_file))
+            if (std::strstr(line, "Gtk-WARNING") || std::strstr(line, "Gtk-CRITICAL"))
+                lines += line;
+        return lines;
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+    }
+
+    std::FILE* m_file;
+    int m_saved = -1;
+};
 
 // What a user sees of a window: every shown control whole on the window's
 // inside (or in an area that scrolls to it), and its outer frame, the
@@ -353,8 +406,10 @@ protected:
 
 TEST_F(WholeWindowTest, MainWindow)
 {
+    ToolkitComplaints complaints;
     StartWithFields(13);
     AwaitFrame(dialog);
+    EXPECT_EQ(complaints.Read(), "");
     ExpectWhole(dialog);
 }
 
@@ -365,6 +420,27 @@ TEST_F(WholeWindowTest, ComplexSearchDialog)
     ASSERT_NE(search, nullptr);
     search->Show();
     AwaitFrame(search);
+    ExpectWhole(search);
+    search->Hide();
+}
+
+// With the search logo, as the sample has it, the program's first show
+// under a window manager passed through the dialog's least size and
+// squeezed the show-all button to 6 px, which the toolkit complained of.
+TEST_F(WholeWindowTest, ComplexSearchDialogWithALogo)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxGetApp().Settings->SearchLogoFilename = VORLISK_FIXTURES "/../../sample/searchlogo.png";
+    StartWithFields(13);
+    SearchDlg* search = wxGetApp().Search;
+    ASSERT_NE(search, nullptr);
+    {
+        ToolkitComplaints complaints;
+        search->Show();
+        AwaitFrame(search);
+        EXPECT_EQ(complaints.Read(), "");
+    }
     ExpectWhole(search);
     search->Hide();
 }
@@ -380,8 +456,10 @@ TEST_P(WholeDetailWindowTest, DetailWindow)
     DetailDlg* detail = wxGetApp().Detail;
     ASSERT_NE(detail, nullptr);
     detail->SetRecord(1);
+    ToolkitComplaints complaints;
     detail->Show();
     AwaitFrame(detail);
+    EXPECT_EQ(complaints.Read(), "");
     ExpectWhole(detail);
     detail->Hide();
 }
@@ -407,8 +485,10 @@ TEST_P(WholeOutputDialogTest, OutputDialog)
     outputHeader = Records()->GetLine(0);
     output.headerLine = &outputHeader;
     bool checked = false;
+    ToolkitComplaints complaints;
     output.CallAfter([&] {
         AwaitFrame(&output);
+        EXPECT_EQ(complaints.Read(), "");
         ExpectWhole(&output);
         checked = true;
         output.EndModal(wxID_CANCEL);
