@@ -4,6 +4,7 @@
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/ShownText.h"
+#include "app/NativeWindow.h"
 #include "app/VorliskApp.h"
 #include "mainwin/DetailPlacement.h"
 #include "mainwin/GridStringRenderer.h"
@@ -40,6 +41,7 @@ wxFont BaseFont(int points)
 } // namespace
 
 DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+    : m_shownFrame(this, false, [this] { Place(true); })
 {
     // The switches must hold before Create: size events already arrive while
     // the window is created and fitted.
@@ -48,6 +50,8 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_autoResize = settings.AutoResizeDetail;
 
     Create(parent, wxID_ANY, wxS("詳細画面"), wxDefaultPosition, wxDefaultSize, wxRESIZE_BORDER, "wxID_ANY");
+    // A frame without a caption: moved by its title row, sized by its edges.
+    NativeWindow::AskBorderOnly(this);
     SetFont(BaseFont(8));
 
     wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
@@ -95,7 +99,6 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     Connect(wxEVT_INIT_DIALOG, wxInitDialogEventHandler(DetailDlg::OnInitDialog));
     Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart));
     Connect(wxEVT_ENTER_WINDOW, wxMouseEventHandler(DetailDlg::OnMouseEnter));
-    Bind(wxEVT_SHOW, &DetailDlg::OnShow, this);
     // The title text holds the capture while it is dragged by; the handler
     // still runs on this window.
     m_title->Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart), nullptr, this);
@@ -144,29 +147,15 @@ wxString DetailDlg::FieldText(int rec, int f) const
 
 void DetailDlg::OnInitDialog(wxInitDialogEvent&)
 {
-    if (m_placed)
-        return;
-    Place(true);
-    if (m_autoRowSize)
-        m_grid->AutoSize();
-    m_placed = true;
+    // Placed with its rows measured at the width it gets, once; run again
+    // if the window manager's frame turns out other than expected.
+    m_shownFrame.PlaceFirst();
 }
 
 bool DetailDlg::Show(bool show)
 {
-    m_shownFrame.Asked(this, show);
+    m_shownFrame.Asked(show);
     return wxDialog::Show(show);
-}
-
-void DetailDlg::OnShow(wxShowEvent& event)
-{
-    event.Skip();
-    const bool first = m_shownFrame.Shown(this, event.IsShown());
-    // Under a window manager the first real show comes after the placement,
-    // once the frame is known; the place is asked again, or the manager
-    // puts the window where it likes.
-    if (first)
-        VorliskApp::MoveFrame(this, GetPosition());
 }
 
 void DetailDlg::OnSize(wxSizeEvent& event)
@@ -174,30 +163,24 @@ void DetailDlg::OnSize(wxSizeEvent& event)
     event.Skip();
     if (!m_grid)
         return;
-    const int width = GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - MinWindowWidth() - 10;
+    FitValueColumn(m_shownFrame.OuterSize().x);
+    Place(m_autoResize);
+}
+
+void DetailDlg::FitValueColumn(int outerWidth)
+{
+    const int width = outerWidth - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - MinWindowWidth() - 10;
     // A field-name column wider than the window leaves no room: the grid
     // refuses a width below zero with an assertion, so the values keep the
     // narrowest column the grid accepts and scroll.
     m_grid->SetColSize(0, std::max(width, m_grid->GetColMinimalAcceptableWidth()));
-    // A window manager's frame learnt after the first placement: the first
-    // width is the outer one, frame included.
-    const int frameWidth = GetSize().x - GetClientSize().x;
-    if (m_placed && m_firstPlace.width > 0 && GetClientSize().x > 1 && frameWidth != m_firstFrameWidth)
-    {
-        // The manager may have pushed the wider frame back onto the screen.
-        m_firstFrameWidth = frameWidth;
-        if (GetSize().x != m_firstPlace.width)
-        {
-            SetSize(m_firstPlace.x, m_firstPlace.y, m_firstPlace.width, GetSize().y);
-            VorliskApp::MoveFrame(this, m_firstPlace.GetPosition());
-            return;
-        }
-    }
-    Place(m_autoResize);
 }
 
 void DetailDlg::Place(bool setSize)
 {
+    // Before the first showing, and while its frame is not yet known, size
+    // events place it as the first showing does.
+    const bool first = !m_shownFrame.IsPlaced() || m_shownFrame.IsSettling();
     DetailPlacement::Input in;
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
     in.displayWidth = display.x;
@@ -209,34 +192,41 @@ void DetailDlg::Place(bool setSize)
         in.searchWidth = searchSize.x;
         in.searchHeight = searchSize.y;
     }
-    const wxSize computed = ComputeSize();
-    in.computedWidth = computed.x;
-    in.computedHeight = computed.y;
-    const wxPoint current = GetPosition();
+    const wxRect current = m_shownFrame.Get();
     in.currentX = current.x;
     in.currentY = current.y;
-    in.placed = m_placed;
+    in.placed = !first;
     if (const InitialFile* settings = wxGetApp().Settings)
     {
         in.storedLeft = settings->Detail_Left;
         in.storedTop = settings->Detail_Top;
         in.storedWidth = settings->Detail_Width;
     }
+    if (first && setSize)
+    {
+        // The rows take the heights they need at the width the window gets.
+        FitValueColumn(DetailPlacement::FirstSpot(in).width);
+        if (m_autoRowSize)
+            m_grid->AutoSizeRows(true);
+    }
+    const wxSize computed = ComputeSize();
+    in.computedWidth = computed.x;
+    in.computedHeight = computed.y;
     const DetailPlacement::Result r = DetailPlacement::Compute(in);
     if (r.switchAutoRowSizeOn)
         m_autoRowSize = true;
-    if (setSize)
-        SetSize(wxSize(r.width, r.height));
     SetMinSize(wxSize(DetailPlacement::MinWidth, DetailPlacement::MinHeight));
-    // The first place is forced (it may be (0,0), where a window never shown
-    // believes it is); later the window stays where it is.
-    Move(r.x, r.y);
-    if (!m_placed)
+    if (first && setSize)
     {
-        VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
-        m_firstPlace = wxRect(r.x, r.y, r.width, r.height);
-        m_firstFrameWidth = GetSize().x - GetClientSize().x;
+        m_shownFrame.Apply(wxRect(r.x, r.y, r.width, r.height));
+        return;
     }
+    if (setSize)
+        m_shownFrame.SetOuterSize(wxSize(r.width, r.height));
+    // A window never shown believes it is at (0,0), where it may have to go.
+    Move(r.x, r.y);
+    if (first)
+        NativeWindow::MoveFrame(this, wxPoint(r.x, r.y));
 }
 
 wxSize DetailDlg::ComputeSize()
@@ -256,7 +246,7 @@ wxSize DetailDlg::ComputeSize()
     height += m_closeButton->GetSize().y;
     height += m_autoResize ? MinWindowHeight() - 6
                            : wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this) - 10;
-    return wxSize(GetSize().x, height);
+    return wxSize(m_shownFrame.OuterSize().x, height);
 }
 
 // GTK reports no minimum window size (-1). What the formulas take it for on
@@ -267,7 +257,7 @@ int DetailDlg::MinWindowWidth() const
     const int metric = wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_X, this);
     if (metric >= 0)
         return metric;
-    return GetSize().x - GetClientSize().x + 2 * Margin + m_grid->GetSize().x - m_grid->GetClientSize().x +
+    return m_shownFrame.Insets().Width() + 2 * Margin + m_grid->GetSize().x - m_grid->GetClientSize().x +
            m_grid->GetRowLabelSize();
 }
 
@@ -276,7 +266,7 @@ int DetailDlg::MinWindowHeight() const
     const int metric = wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_Y, this);
     if (metric >= 0)
         return metric;
-    return GetSize().y - GetClientSize().y + 2 * Margin + m_grid->GetSize().y - m_grid->GetClientSize().y + 6;
+    return m_shownFrame.Insets().Height() + 2 * Margin + m_grid->GetSize().y - m_grid->GetClientSize().y + 6;
 }
 
 void DetailDlg::ApplySwitches()
@@ -285,7 +275,7 @@ void DetailDlg::ApplySwitches()
         m_grid->AutoSizeRows(true);
     const wxSize size = ComputeSize();
     if (m_autoResize)
-        SetSize(size);
+        m_shownFrame.SetOuterSize(size);
 }
 
 void DetailDlg::SetAutoRowSize(bool on)

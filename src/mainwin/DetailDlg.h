@@ -1,5 +1,5 @@
 #pragma once
-#include "app/VorliskApp.h"
+#include "app/ShownFrame.h"
 #include <wx/dialog.h>
 #include <wx/grid.h>
 
@@ -37,10 +37,10 @@ public:
     void OpenPage(int rec);
 
     int GetCurrentRecord() const { return m_currentRecord; }
-    bool IsPlaced() const { return m_placed; }
+    bool IsPlaced() const { return m_shownFrame.IsPlaced(); }
     // The outer frame, a window manager's included; when hidden, as it was
     // last shown.
-    wxRect GetFrameRect() { return m_shownFrame.Get(this); }
+    wxRect GetFrameRect() const { return m_shownFrame.Get(); }
     bool Show(bool show = true) override;
     wxGrid* GetGrid() const { return m_grid; }
 
@@ -54,7 +54,6 @@ protected:
 private:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnSize(wxSizeEvent& event);
-    void OnShow(wxShowEvent& event);
     void OnGridCellLeftClick(wxGridEvent& event);
     void OnGridRightClick(wxGridEvent& event);
     void OnGridLabelLeftClick(wxGridEvent& event);
@@ -67,6 +66,8 @@ private:
     void OnCloseButton(wxCommandEvent& event);
 
     void Drag(wxWindow* capturer);
+    // The value column takes the width the window leaves it at this outer width.
+    void FitValueColumn(int outerWidth);
     void ApplySwitches();
     int MinWindowWidth() const;
     int MinWindowHeight() const;
@@ -79,10 +80,7 @@ private:
         Margin = 2 // the window's background around the grid
     };
 
-    bool m_placed = false;
-    ShownFrame m_shownFrame;
-    wxRect m_firstPlace;       // what the first placement gave, outer
-    int m_firstFrameWidth = 0; // the frame's width then, as far as it was known
+    ShownFrame m_shownFrame; // the placed flag and the first placement
     int m_currentRecord = -1;
     wxGrid* m_grid = nullptr;
     wxPanel* m_leftFiller = nullptr;

@@ -8,47 +8,57 @@ DetailPlacement::Input::Input()
 {
 }
 
+DetailPlacement::Spot DetailPlacement::FirstSpot(const Input& in)
+{
+    // Stored values come from a file anyone may edit: every sum is taken wide.
+    const long long sw = in.displayWidth;
+    const long long sh = in.displayHeight;
+    long long w = in.storedWidth != InitialFile::NotStored ? in.storedWidth
+                                                           : std::min<long long>(in.searchWidth, sw * 55 / 100);
+    if (w < 100 || w > sw)
+        w = sw / 3;
+    long long x = in.storedLeft != InitialFile::NotStored ? in.storedLeft : sw - w;
+    if (x < 0 || x > sw - w)
+        x = 0;
+    long long y = in.storedTop != InitialFile::NotStored ? in.storedTop : in.searchHeight;
+    // A top stored on a taller display would leave less than the least
+    // height on this one (or none); it starts at the top, as a left edge
+    // off the display starts at the left.
+    if (y > sh - MinHeight)
+        y = 0;
+    if (y < 0)
+        y = 0;
+    return Spot{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w)};
+}
+
 DetailPlacement::Result DetailPlacement::Compute(const Input& in)
 {
-    const int sw = in.displayWidth;
-    const int sh = in.displayHeight;
     Result r;
     if (!in.placed)
     {
-        int w = in.storedWidth != InitialFile::NotStored ? in.storedWidth
-                                                         : std::min(in.searchWidth, sw * 55 / 100);
-        if (w < 100 || w > sw)
-            w = sw / 3;
-        int x = in.storedLeft != InitialFile::NotStored ? in.storedLeft : sw - w;
-        if (x < 0 || x > sw - w)
-            x = 0;
-        r.width = w;
-        r.x = x;
-        r.y = in.storedTop != InitialFile::NotStored ? in.storedTop : in.searchHeight;
-        // A top stored on a taller display would leave less than the least
-        // height on this one (or none); it starts at the top, as a left edge
-        // off the display starts at the left.
-        if (r.y > sh - MinHeight)
-            r.y = 0;
+        const Spot spot = FirstSpot(in);
+        r.x = spot.x;
+        r.y = spot.y;
+        r.width = spot.width;
     }
     else
     {
         r.width = in.computedWidth;
         r.x = in.currentX;
-        r.y = in.currentY;
+        r.y = std::max(in.currentY, 0);
     }
-    if (r.y < 0)
-        r.y = 0;
-    r.height = in.computedHeight;
-    if (r.y + r.height > sh)
+    const long long sh = in.displayHeight;
+    long long height = in.computedHeight;
+    if (r.y + height > sh)
     {
-        r.height = sh - r.y;
+        height = sh - r.y;
         if (r.y < 380)
         {
             r.y = 240;
-            r.height = sh - 240;
+            height = sh - 240;
             r.switchAutoRowSizeOn = true;
         }
     }
+    r.height = static_cast<int>(height);
     return r;
 }

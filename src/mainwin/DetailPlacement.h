@@ -25,6 +25,14 @@ public:
 
     static Result Compute(const Input& in);
 
+    // Where the first placement puts the window and how wide, before its
+    // height is known: the rows take their heights at that width.
+    struct Spot
+    {
+        int x, y, width;
+    };
+    static Spot FirstSpot(const Input& in);
+
     enum
     {
         MinWidth = 200,

@@ -15,34 +15,31 @@ MainWindowPlacement::Rect MainWindowPlacement::Place(int displayWidth, int displ
                                                      int storedLeft, int storedTop, int storedWidth,
                                                      int storedHeight)
 {
-    Rect r = current;
-    if (storedLeft != NotStored)
-        r.x = storedLeft;
-    if (storedTop != NotStored)
-        r.y = storedTop;
-    if (storedWidth != NotStored)
-        r.w = storedWidth;
-    r.h = storedHeight != NotStored ? storedHeight : DefaultHeight(displayHeight);
+    // Stored values come from a file anyone may edit: every sum is taken wide.
+    long long x = storedLeft != NotStored ? storedLeft : current.x;
+    long long y = storedTop != NotStored ? storedTop : current.y;
+    long long w = storedWidth != NotStored ? storedWidth : current.w;
+    long long h = storedHeight != NotStored ? storedHeight : DefaultHeight(displayHeight);
 
     // The minimum comes after the clamp to the display, so on a small display
     // the window is larger than the screen and lies at its left or top edge.
-    if (r.w > displayWidth)
-        r.w = displayWidth;
-    if (r.w < MinWidth)
-        r.w = MinWidth;
-    if (r.x + r.w > displayWidth)
-        r.x = displayWidth - r.w;
-    if (r.x < 0)
-        r.x = 0;
-    if (r.h > displayHeight)
-        r.h = displayHeight;
-    if (r.h < MinHeight)
-        r.h = MinHeight;
-    if (r.y + r.h > displayHeight)
-        r.y = displayHeight - r.h;
-    if (r.y < 0)
-        r.y = 0;
-    return r;
+    if (w > displayWidth)
+        w = displayWidth;
+    if (w < MinWidth)
+        w = MinWidth;
+    if (x + w > displayWidth)
+        x = displayWidth - w;
+    if (x < 0)
+        x = 0;
+    if (h > displayHeight)
+        h = displayHeight;
+    if (h < MinHeight)
+        h = MinHeight;
+    if (y + h > displayHeight)
+        y = displayHeight - h;
+    if (y < 0)
+        y = 0;
+    return Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
 }
 
 int MainWindowPlacement::LogoFreeWidth(int clientWidth, int searchPanelWidth)

@@ -100,6 +100,7 @@ public:
 } // namespace
 
 VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
+    : m_shownFrame(this, true, [this] { Place(); })
 {
     const InitialFile& settings = *wxGetApp().Settings;
 
@@ -168,7 +169,8 @@ VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
             m_logo->SetBitmap(wxBitmap(image));
     }
 
-    Place();
+    m_fittedInside = GetClientSize();
+    m_shownFrame.PlaceFirst();
     SetMinSize(wxSize(400, 240));
     SetTitle(settings.MainTitle + " [" + settings.DatabaseFilename + "]");
     LoadIcon();
@@ -348,15 +350,16 @@ void VorliskDialog::CreateControls()
 
 void VorliskDialog::Place()
 {
+    // Run again once the window manager's frame is known: the fitted outer
+    // size is the content's with that frame, at the start position (0,0).
     const InitialFile& settings = *wxGetApp().Settings;
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
-    const wxPoint pos = GetPosition();
-    const wxSize size = GetSize();
+    const NativeWindow::Insets frame = m_shownFrame.Insets();
     const MainWindowPlacement::Rect r = MainWindowPlacement::Place(
-        display.GetWidth(), display.GetHeight(), {pos.x, pos.y, size.GetWidth(), size.GetHeight()},
+        display.GetWidth(), display.GetHeight(),
+        {0, 0, m_fittedInside.GetWidth() + frame.Width(), m_fittedInside.GetHeight() + frame.Height()},
         settings.MainWindow_Left, settings.MainWindow_Top, settings.MainWindow_Width, settings.MainWindow_Height);
-    SetSize(r.x, r.y, r.w, r.h);
-    VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
+    m_shownFrame.Apply(wxRect(r.x, r.y, r.w, r.h));
 }
 
 void VorliskDialog::LoadIcon()
@@ -456,20 +459,10 @@ void VorliskDialog::OnReadyTimer(wxTimerEvent&)
 void VorliskDialog::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    if (!event.IsShown())
-        return;
-    // Under a window manager the first real show comes once the manager has
-    // told the frame's size, after the placement: the place is asked again,
-    // or the manager puts the window where it likes.
-    if (!m_framed)
-    {
-        m_framed = true;
-        VorliskApp::MoveFrame(this, GetPosition());
-    }
     // The modal grab is taken at this show, which under a window manager
     // comes after the modal loop has begun.
-    if (VorliskApp::IsShownModally(this))
-        VorliskApp::ReleaseModalGrab(this);
+    if (event.IsShown() && NativeWindow::IsShownModally(this))
+        NativeWindow::ReleaseModalGrab(this);
 }
 
 void VorliskDialog::OnSize(wxSizeEvent& event)
@@ -771,7 +764,7 @@ void VorliskDialog::StorePositions()
 {
     VorliskApp& app = wxGetApp();
     InitialFile& settings = *app.Settings;
-    const wxRect main = VorliskApp::FrameRect(this);
+    const wxRect main = m_shownFrame.Get();
     settings.MainWindow_Left = main.x;
     settings.MainWindow_Top = main.y;
     settings.MainWindow_Width = main.width;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ShownFrame.h"
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -90,6 +91,9 @@ public:
     int GetCharsPerLine() const { return m_charsPerLine; }
     int GetLinesBetweenRecords() const { return m_linesBetweenRecords; }
 
+    // The outer frame, a window manager's included.
+    wxRect GetFrameRect() const { return m_shownFrame.Get(); }
+
 private:
     void CreateControls();
     void Place();
@@ -179,7 +183,8 @@ private:
     // The pause between the load request and the ready list; the window
     // paints and answers meanwhile.
     wxTimer m_readyTimer;
-    bool m_framed = false; // shown once: the window manager's frame is known
+    ShownFrame m_shownFrame;
+    wxSize m_fittedInside; // the inside that the content needs, before the placement
     bool m_searchMade = false;
 
     wxDECLARE_EVENT_TABLE();

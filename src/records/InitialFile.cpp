@@ -405,8 +405,6 @@ struct PositionKey
     bool InitialFile::*flag;
 };
 
-const int MaxPositionValue = 1000000;
-
 const PositionKey kPositionKeys[] = {
     {"MainWindow_Left", &InitialFile::MainWindow_Left, nullptr},
     {"MainWindow_Top", &InitialFile::MainWindow_Top, nullptr},
@@ -445,14 +443,10 @@ void InitialFile::ReadPositions()
     for (const PositionKey& k : kPositionKeys)
     {
         const wxString key = wxString("/") + k.key;
+        // Kept as read, so that a value never taken is written back as it
+        // was; the placements hold what they take to the display.
         if (k.number)
-        {
-            // No display reaches this far; the placements add sizes to these
-            // values, which a hand-edited file must not carry past int.
-            int& value = this->*k.number;
-            ReadNumber(config.get(), key, value);
-            value = std::clamp(value, -MaxPositionValue, MaxPositionValue);
-        }
+            ReadNumber(config.get(), key, this->*k.number);
         else
             ReadSwitch(config.get(), key, this->*k.flag);
     }

@@ -157,8 +157,11 @@ wxPanel* NewPanel(wxWindow* parent, long id, const wxSize& size, long style, con
 } // namespace
 
 SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+    : m_shownFrame(this, false, [this] { PlaceFirst(); })
 {
     Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRESIZE_BORDER, "wxID_ANY");
+    // A frame without a caption: moved by its title band, sized by its edges.
+    NativeWindow::AskBorderOnly(this);
     SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("メイリオ")));
 
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
@@ -188,7 +191,6 @@ SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     SetSize(wxSize(560, dialogHeight + m_logo->GetSize().GetHeight() - logoHeight));
 
     m_firstClientHeight = GetClientSize().GetHeight();
-    m_placed = false;
     m_listsFilled = false;
 }
 
@@ -363,7 +365,6 @@ void SearchDlg::BuildLevelRow(wxBoxSizer* top)
 void SearchDlg::BindEvents()
 {
     Bind(wxEVT_INIT_DIALOG, &SearchDlg::OnInitDialog, this);
-    Bind(wxEVT_SHOW, &SearchDlg::OnShow, this);
     Bind(wxEVT_ENTER_WINDOW, &SearchDlg::OnMouseEnter, this);
     m_panel2->Bind(wxEVT_ENTER_WINDOW, &SearchDlg::OnMouseEnter, this);
     // Mouse presses do not travel to the parent, so each part of the title
@@ -407,72 +408,50 @@ void SearchDlg::SetUpLogo()
 void SearchDlg::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    if (m_refitPending && GetClientSize().GetWidth() > 1)
-    {
-        // The frame is known: the outer size is the first one's width and
-        // the rows' height with the frame's, placed by the same rules; never
-        // narrower than the rows need, widened as they may be for a long name.
-        // The rows are stacked: they widen by the most any key box grew.
-        m_refitPending = false;
-        const int keysGrew = HoldKeyBoxes();
-        const int frameWidth = GetSize().GetWidth() - GetClientSize().GetWidth();
-        const int frameHeight = GetSize().GetHeight() - GetClientSize().GetHeight();
-        const int rowsWidth = GetSizer()->GetMinSize().GetWidth() + keysGrew + frameWidth;
-        HoldLeastSize(rowsWidth);
-        PlaceFirst(wxSize(std::max(m_firstWidth, rowsWidth), m_firstClientHeight + frameHeight), rowsWidth);
-    }
     Layout();
     m_logo->Refresh(true);
 }
 
 void SearchDlg::OnInitDialog(wxInitDialogEvent&)
 {
-    if (!m_placed)
-    {
-        PlaceFirst(GetSize());
-        m_placed = true;
-    }
-    UpdateLevelPanels();
+    // The field names first: the rows widen with the longest, and the first
+    // placement gives the dialog their width.
     if (!m_listsFilled)
         FillTargetLists();
+    m_shownFrame.PlaceFirst();
+    UpdateLevelPanels();
 }
 
-void SearchDlg::PlaceFirst(const wxSize& own, int leastWidth)
+void SearchDlg::PlaceFirst()
 {
+    enum
+    {
+        FirstWidth = 560 // the constructed width
+    };
     const InitialFile& settings = *wxGetApp().Settings;
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
+    const NativeWindow::Insets frame = m_shownFrame.Insets();
+    // Never smaller than the rows need, which may grow for a long name or
+    // in the style the toolkit gives at the show.
+    const wxSize rows = RowsSize();
+    const int rowsWidth = rows.GetWidth() + frame.Width();
+    // Never below the controls' best sizes: the toolkit gives a window that
+    // the manager has just mapped its least size for a moment, which would
+    // squeeze the command buttons below their own height.
+    SetMinSize(wxSize(std::max(460, rowsWidth), std::max(240, rows.GetHeight() + frame.Height())));
     const SearchPlacement::Rect r = SearchPlacement::Place(
-        display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetSize().GetWidth(), own.GetWidth(),
-        own.GetHeight(), std::max(GetMinSize().GetWidth(), leastWidth), settings.Search_Left, settings.Search_Top,
+        display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetFrameRect().GetWidth(),
+        std::max<int>(FirstWidth, rowsWidth), std::max(m_firstClientHeight, rows.GetHeight()) + frame.Height(),
+        std::max(GetMinSize().GetWidth(), rowsWidth), settings.Search_Left, settings.Search_Top,
         settings.Search_Width);
-    Move(r.x, r.y);
-    SetSize(wxSize(r.width, r.height));
-    VorliskApp::MoveFrame(this, wxPoint(r.x, r.y));
-    m_firstWidth = r.width;
+    m_shownFrame.Apply(wxRect(r.x, r.y, r.width, r.height));
+    Layout();
 }
 
 bool SearchDlg::Show(bool show)
 {
-    m_shownFrame.Asked(this, show);
+    m_shownFrame.Asked(show);
     return wxDialog::Show(show);
-}
-
-void SearchDlg::OnShow(wxShowEvent& event)
-{
-    event.Skip();
-    const bool first = m_shownFrame.Shown(this, event.IsShown());
-    if (!first)
-        return;
-    // Under a window manager the window is really shown only once the
-    // manager has told its frame, after the first placement: the frame took
-    // its height from the rows, so the window grows by it, and the place is
-    // computed again for the outer size now known.
-    if (!m_placed)
-        return;
-    VorliskApp::MoveFrame(this, GetPosition());
-    // The toolkit settles the frame's sizes after this event: the next size
-    // event that knows them finishes the first size.
-    m_refitPending = true;
 }
 
 void SearchDlg::FillTargetLists()
@@ -491,42 +470,17 @@ void SearchDlg::FillTargetLists()
         targets->Append(names);
         HoldBestSize(targets);
     }
-    HoldKeyBoxes();
-    // The rows widen with the longest field name, and the dialog with them
-    // where they would no longer fit: placed again at that width (this is
-    // the first show), so it still ends inside the screen.
-    RefitPanels(m_panel2);
-    const int frameWidth = GetSize().GetWidth() - GetClientSize().GetWidth();
-    const int need = GetSizer()->GetMinSize().GetWidth() + frameWidth;
-    if (GetSize().GetWidth() < need)
-        PlaceFirst(wxSize(need, GetSize().GetHeight()), need);
-    HoldLeastSize();
-    Layout();
     m_listsFilled = true;
     UpdateRows(true);
 }
 
-void SearchDlg::HoldLeastSize(int leastWidth)
+// Shown, the controls measure in the style they really have, and the row
+// panels take their least sizes again.
+wxSize SearchDlg::RowsSize()
 {
-    // Never below the controls' best sizes: the toolkit gives a window that
-    // the manager has just mapped its least size for a moment, which would
-    // squeeze the command buttons below their own height.
-    const wxSize need = GetSizer()->GetMinSize() + GetSize() - GetClientSize();
-    SetMinSize(wxSize(std::max({460, need.GetWidth(), leastWidth}), std::max(240, need.GetHeight())));
-}
-
-// Shown, the key boxes measure in the style they really have. Returns the
-// most any of them grew in width.
-int SearchDlg::HoldKeyBoxes()
-{
-    int grew = 0;
-    for (wxComboBox* keys : m_key)
-    {
-        const int before = keys->GetMinSize().GetWidth();
-        HoldBestSize(keys);
-        grew = std::max(grew, keys->GetMinSize().GetWidth() - before);
-    }
-    return grew;
+    HoldBestSizes(m_panel2);
+    RefitPanels(m_panel2);
+    return GetSizer()->GetMinSize();
 }
 
 void SearchDlg::UpdateLevelPanels()

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/VorliskApp.h"
+#include "app/ShownFrame.h"
 #include <wx/dialog.h>
 
 class wxBoxSizer;
@@ -31,10 +31,10 @@ public:
     virtual ~SearchDlg();
 
     // Whether the first show has placed the dialog (its position is then worth storing).
-    bool IsPlaced() const { return m_placed; }
+    bool IsPlaced() const { return m_shownFrame.IsPlaced(); }
     // The outer frame, a window manager's included; when hidden, as it was
-    // last shown.
-    wxRect GetFrameRect() { return m_shownFrame.Get(this); }
+    // last shown; never shown, its constructed inside with the frame it gets.
+    wxRect GetFrameRect() const { return m_shownFrame.Get(); }
     bool Show(bool show = true) override;
 
     // Enables rows 2 to 6 and the AND/OR choices along the chain; with reset,
@@ -119,9 +119,9 @@ private:
 
     void OnSize(wxSizeEvent& event);
     void OnInitDialog(wxInitDialogEvent& event);
-    void OnShow(wxShowEvent& event);
-    // The first placement for an outer size.
-    void PlaceFirst(const wxSize& own, int leastWidth = 0);
+    // The first placement: beside the main window, as wide as the rows need,
+    // as high as constructed, the frame included.
+    void PlaceFirst();
     void OnAndOrSelected(wxCommandEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnBack(wxCommandEvent& event);
@@ -132,17 +132,15 @@ private:
     void OnCloseButton(wxCommandEvent& event);
     void OnMouseEnter(wxMouseEvent& event);
 
-    int HoldKeyBoxes();
-    void HoldLeastSize(int leastWidth = 0);
+    // The least size of the dialog's inside for the rows' controls as they
+    // now measure.
+    wxSize RowsSize();
     void FillTargetLists();
     void HideDetail();
     void ShowPopupMenu(wxWindow* window);
 
-    bool m_placed = false;
-    ShownFrame m_shownFrame;
-    int m_firstClientHeight = 0; // the inside of the first size: every row shows
-    bool m_refitPending = false;  // the frame came after the first placement
-    int m_firstWidth = 0;         // the width the first placement gave
+    ShownFrame m_shownFrame;      // the placed flag and the first placement
+    int m_firstClientHeight = 0; // the inside of the constructed size: every row shows
 
     wxBoxSizer* m_titleSizer = nullptr;
     wxPanel* m_panel1 = nullptr;

@@ -11,7 +11,7 @@ SearchPlacement::Rect SearchPlacement::Place(int displayWidth, int displayHeight
     long long x = storedLeft != NotStored ? storedLeft : mainWidth;
     long long y = storedTop != NotStored ? storedTop : 0;
     if (storedWidth != NotStored)
-        width = std::max(storedWidth, minWidth);
+        width = std::min(std::max(storedWidth, minWidth), std::max<int>(MaxWidth, minWidth));
     if (x + width > displayWidth)
         x = static_cast<long long>(displayWidth) - width;
     if (y + height > displayHeight)

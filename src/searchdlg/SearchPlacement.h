@@ -8,7 +8,8 @@ class SearchPlacement
 public:
     enum
     {
-        NotStored = 29999 // a stored coordinate that was never written
+        NotStored = 29999, // a stored coordinate that was never written
+        MaxWidth = 10000   // beyond any display; a stored width is held to what can be drawn
     };
 
     struct Rect

@@ -2,6 +2,7 @@
 #include "records/InitialFile.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 
 namespace
 {
@@ -46,6 +47,12 @@ const FirstPlacementCase firstCases[] = {
      false},
     {"stored top far below, too tall: moved to 240", 1366, 768, 700, 300, 800, NS, 1000000, NS, 666, 240, 700,
      528, true},
+    {"stored values at the int limits", 1920, 1080, 700, 300, 400, INT_MAX, INT_MAX, INT_MAX, 0, 0, 640, 400,
+     false},
+    {"stored values at the other int limits", 1920, 1080, 700, 300, 400, INT_MIN, INT_MIN, INT_MIN, 0, 0, 640,
+     400, false},
+    {"a left edge that fits only summed wide", 1920, 1080, 700, 300, 400, INT_MAX - 10, NS, 1000, 0, 300, 1000,
+     400, false},
 };
 
 TEST(DetailPlacement, FirstPlacement)

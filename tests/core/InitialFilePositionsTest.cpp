@@ -36,10 +36,10 @@ TEST_F(SettingsWorld, PositionFileReadsOnlyValidKnownKeys)
          "DetailAutoRowSize=7\nDetailAutoShow=no\nDetail_Top=$VORLISK_T_TOP\n[More]\nMainWindow_Top=3\n",
          {NotStored, NotStored, NotStored, NotStored, 12, NotStored, NotStored, NotStored, 77, 640},
          {true, false, true, true}},
-        {"values no display reaches are held at a million",
+        {"values no display reaches are kept as read; beyond int they are no number",
          "MainWindow_Left=2147483647\nMainWindow_Width=-2147483648\nSearch_Top=1000001\nDetail_Top=999999\n"
-         "Detail_Width=-1000000\n",
-         {1000000, NotStored, -1000000, NotStored, NotStored, 1000000, NotStored, NotStored, 999999, -1000000},
+         "Detail_Width=-1000000\nSearch_Left=2147483648\n",
+         {2147483647, NotStored, -2147483648, NotStored, NotStored, 1000001, NotStored, NotStored, 999999, -1000000},
          {false, false, true, false}},
     };
     SetEnv("VORLISK_T_TOP", "77");
@@ -103,6 +103,20 @@ TEST_F(SettingsWorld, PositionFileIsWrittenAsFourteenLinesAndReadBack)
     EXPECT_TRUE(back.AutoRowSize);
     EXPECT_FALSE(back.DetailAutoShow);
     EXPECT_TRUE(back.PageAutoShow);
+}
+
+TEST_F(SettingsWorld, PositionValuesNeverTakenAreWrittenBackAsRead)
+{
+    const std::string file = "MainWindow_Left=-2147483648\r\nMainWindow_Top=0\r\nMainWindow_Width=2147483647\r\n"
+                             "MainWindow_Height=-1\r\nSearch_Left=5000000\r\nSearch_Top=-5000000\r\n"
+                             "Search_Width=29999\r\nDetail_Left=1000001\r\nDetail_Top=-1000001\r\n"
+                             "Detail_Width=0\r\nDetailAutoRowSize=0\r\nDetailAutoResize=1\r\nDetailAutoShow=1\r\n"
+                             "PageAutoShow=0\r\n";
+    Write("work/Vorlisk.pos", file);
+    InitialFile s;
+    s.ReadPositions();
+    s.WritePositions();
+    EXPECT_EQ(ReadBytes("Vorlisk.pos"), file);
 }
 
 // Failing to store the positions is logged by the framework and never stops

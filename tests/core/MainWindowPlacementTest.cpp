@@ -1,6 +1,7 @@
 #include "mainwin/MainWindowPlacement.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 
 namespace
 {
@@ -32,6 +33,12 @@ const PlaceCase placeCases[] = {
     {"stored top pushed up", 1920, 1080, {0, 0, 900, 300}, N, 900, N, N, {0, 280, 900, 800}},
     {"stored width, height by display", 1920, 768, {0, 0, 900, 300}, 10, 20, 1000, N, {10, 20, 1000, 640}},
     {"everything stored and fitting", 1920, 1080, {0, 0, 900, 300}, 30, 40, 1200, 700, {30, 40, 1200, 700}},
+    {"values at the int limits, summed without overflow", 1920, 1080, {0, 0, 900, 300}, INT_MAX, INT_MAX,
+     INT_MAX, INT_MAX, {0, 0, 1920, 1080}},
+    {"values at the other int limits", 1920, 1080, {0, 0, 900, 300}, INT_MIN, INT_MIN, INT_MIN, INT_MIN,
+     {0, 0, 800, 480}},
+    {"a left edge past the int limit once the width is added", 1920, 1080, {0, 0, 900, 300}, INT_MAX - 100, 0,
+     1000, 700, {920, 0, 1000, 700}},
 };
 } // namespace
 

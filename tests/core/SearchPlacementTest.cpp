@@ -32,6 +32,8 @@ const PlaceCase placeCases[] = {
      0, 0, 1460, 0, 460, 460},
     {"a negative stored width is the minimum", 1920, 1080, 700, 560, 300, 1800, 0, -500, 1460, 0, 460, 460},
     {"the most negative stored width", 1920, 1080, 700, 560, 300, INT_MAX, 0, INT_MIN, 1460, 0, 460, 460},
+    {"a stored width no display has is held to a drawable one", 1920, 1080, 700, 560, 300, INT_MIN, INT_MIN,
+     INT_MAX, 0, 0, 10000, 460},
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "app/VorliskApp.h"
+#include "app/NativeWindow.h"
 #include "GuiTestUtil.h"
 
 #include <wx/uiaction.h>
@@ -29,7 +30,7 @@ TEST(App, ModelessWindowsTakeClicksBesideTheModalMainWindow)
         button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { clicked = true; });
         main.CallAfter([&] {
             if (release)
-                VorliskApp::ReleaseModalGrab(&main);
+                NativeWindow::ReleaseModalGrab(&main);
             side->Show();
             PumpUntil([&] { return button->IsShownOnScreen(); }, 2000);
             PumpUntil([] { return false; }, 200);

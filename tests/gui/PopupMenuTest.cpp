@@ -400,7 +400,7 @@ TEST_F(CloseConfirmation, YesStoresWhatWasPlacedAndWritesThePositionFile)
         app.Detail->SetAutoResize(false);
         PumpEvents();
         // The outer frames, a window manager's included.
-        const wxRect main = VorliskApp::FrameRect(dialog), search = app.Search->GetFrameRect(),
+        const wxRect main = dialog->GetFrameRect(), search = app.Search->GetFrameRect(),
                      detail = app.Detail->GetFrameRect();
 
         seams.prompter->yesNoAnswer = true;

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "../core/SearchConditions.h"
 #include "../core/TestUtil.h"
+#include "app/NativeWindow.h"
 #include "mainwin/DetailDlg.h"
 #include "records/InitialFile.h"
 #include "search/FindStrings.h"
@@ -258,7 +259,7 @@ TEST_F(RecordListSwitches, ClicksShowTheWindowAndOpenThePageAsTheCheckBoxesSay)
     Click(2);
     EXPECT_TRUE(detail->IsShown());
     // A window manager shows it in its own time.
-    EXPECT_TRUE(PumpUntil([&] { return VorliskApp::IsMapped(detail); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return NativeWindow::IsOnScreen(detail); }, 3000));
     EXPECT_EQ(detail->GetCurrentRecord(), 3);
     EXPECT_EQ(PagesOpened(), 1u);
     Click(2);

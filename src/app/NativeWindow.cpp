@@ -1,0 +1,254 @@
+#include "app/Gui.h"
+#include "app/NativeWindow.h"
+
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+
+#include <algorithm>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+namespace
+{
+GdkWindow* NativeOf(wxWindow* window)
+{
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    return widget ? gtk_widget_get_window(widget) : nullptr;
+}
+
+#ifdef GDK_WINDOWING_X11
+// The window manager's answer to "how wide is your frame", which it gives
+// before it shows the window (wxWidgets asks for it at the first show).
+enum class Extents
+{
+    Known,
+    NotYet,
+    NotTold // no manager that tells it: the window is measured once on the screen
+};
+
+Extents ManagerExtents(GdkWindow* gdk, NativeWindow::Insets& insets)
+{
+    if (!GDK_IS_X11_WINDOW(gdk))
+        return Extents::NotTold;
+    GdkAtom extents = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
+    if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(gdk), extents))
+        return Extents::NotTold;
+    GdkAtom type = nullptr;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    Extents result = Extents::NotYet;
+    if (gdk_property_get(gdk, extents, gdk_atom_intern_static_string("CARDINAL"), 0, 16, FALSE, &type, &format,
+                         &length, &data) &&
+        data)
+    {
+        // Data of 32-bit items comes as longs: left, right, top, bottom.
+        if (format == 32 && length >= 4 * static_cast<gint>(sizeof(long)))
+        {
+            const long* v = reinterpret_cast<const long*>(data);
+            auto held = [](long n) { return static_cast<int>(std::clamp(n, 0L, 1000L)); };
+            insets.left = held(v[0]);
+            insets.right = held(v[1]);
+            insets.top = held(v[2]);
+            insets.bottom = held(v[3]);
+            result = Extents::Known;
+        }
+        g_free(data);
+    }
+    return result;
+}
+#endif
+
+void FitCells(GtkCellLayout* layout, int width)
+{
+    GList* cells = gtk_cell_layout_get_cells(layout);
+    for (GList* c = cells; c; c = c->next)
+    {
+        g_object_set(c->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        gtk_cell_renderer_set_fixed_size(GTK_CELL_RENDERER(c->data), width, -1);
+    }
+    g_list_free(cells);
+}
+
+void OnRealizedBorderOnly(GtkWidget*, gpointer window)
+{
+    // After the toolkit's own handler on the same widget, which asks for what
+    // the window's style says: a resize border, which some managers take for
+    // their whole frame, title bar and minimise button included.
+    GtkWidget* top = static_cast<GtkWidget*>(window);
+    if (GdkWindow* gdk = gtk_widget_get_window(top))
+        gdk_window_set_decorations(gdk, GDK_DECOR_BORDER);
+}
+} // namespace
+
+void NativeWindow::ReleaseModalGrab(wxWindow* dialog)
+{
+    if (GtkWidget* widget = dialog->GetHandle())
+        gtk_grab_remove(widget);
+}
+
+bool NativeWindow::IsShownModally(wxDialog* dialog)
+{
+    GtkWidget* widget = dialog->GetHandle();
+    if (!widget || !GTK_IS_WINDOW(widget))
+        return dialog->IsShown() && dialog->IsModal();
+    return dialog->IsShown() && gtk_window_get_modal(GTK_WINDOW(widget));
+}
+
+void NativeWindow::MoveFrame(wxWindow* window, const wxPoint& pos)
+{
+    // The toolkit skips a move to where it believes the window is; asked
+    // directly, it moves the frame (a window manager's included) there.
+    GtkWidget* widget = window->GetHandle();
+    if (widget && GTK_IS_WINDOW(widget))
+        gtk_window_move(GTK_WINDOW(widget), pos.x, pos.y);
+    else
+        window->Move(pos);
+}
+
+bool NativeWindow::IsOnScreen(wxWindow* window)
+{
+    GdkWindow* gdk = NativeOf(window);
+    return gdk && gdk_window_is_visible(gdk) && !(gdk_window_get_state(gdk) & GDK_WINDOW_STATE_WITHDRAWN);
+}
+
+bool NativeWindow::FrameInsets(wxWindow* window, Insets& insets)
+{
+    GdkWindow* gdk = NativeOf(window);
+    if (!gdk)
+        return false;
+#ifdef GDK_WINDOWING_X11
+    switch (ManagerExtents(gdk, insets))
+    {
+    case Extents::Known:
+        return true;
+    case Extents::NotYet:
+        return false;
+    case Extents::NotTold:
+        break;
+    }
+#endif
+    if (!IsOnScreen(window))
+        return false;
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdk, &frame);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    insets.left = std::max(0, x - frame.x);
+    insets.top = std::max(0, y - frame.y);
+    insets.right = std::max(0, frame.x + frame.width - x - gdk_window_get_width(gdk));
+    insets.bottom = std::max(0, frame.y + frame.height - y - gdk_window_get_height(gdk));
+    return true;
+}
+
+wxRect NativeWindow::FrameRect(wxWindow* window)
+{
+    GdkWindow* gdk = NativeOf(window);
+    if (gdk && IsOnScreen(window))
+    {
+        GdkRectangle r;
+        gdk_window_get_frame_extents(gdk, &r);
+        if (r.width > 0 && r.height > 0)
+            return wxRect(r.x, r.y, r.width, r.height);
+    }
+    return wxRect(window->GetPosition(), window->GetSize());
+}
+
+void NativeWindow::AskBorderOnly(wxWindow* window)
+{
+    GtkWidget* top = window->GetHandle();
+    if (!top)
+        return;
+    // Asked when the window is realized, before wxWidgets asks the manager
+    // how wide the frame will be; and again once its inside is realized,
+    // where wxWidgets asks for the frame of the window's style.
+    GtkWidget* inside = window->m_wxwindow;
+    for (GtkWidget* w : {top, inside})
+    {
+        if (!w)
+            continue;
+        if (gtk_widget_get_realized(w))
+            OnRealizedBorderOnly(w, top);
+        else
+            g_signal_connect_after(w, "realize", G_CALLBACK(OnRealizedBorderOnly), top);
+    }
+}
+
+void NativeWindow::FitComboCells(wxComboBox* box)
+{
+    GtkWidget* combo = box->GetHandle();
+    if (combo && GTK_IS_CELL_LAYOUT(combo))
+        FitCells(GTK_CELL_LAYOUT(combo), std::max(1, box->GetSize().GetWidth()));
+}
+
+int NativeWindow::ComboCellWidth(wxComboBox* box, const wxString& text)
+{
+    GtkWidget* combo = box->GetHandle();
+    if (!combo || !GTK_IS_CELL_LAYOUT(combo))
+        return -1;
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo));
+    if (!cells)
+        return -1;
+    int widest = 0;
+    for (GList* c = cells; c; c = c->next)
+    {
+        g_object_set(c->data, "text", static_cast<const char*>(text.utf8_str()), nullptr);
+        int least = 0, natural = 0;
+        gtk_cell_renderer_get_preferred_width(GTK_CELL_RENDERER(c->data), combo, &least, &natural);
+        widest = std::max(widest, natural);
+    }
+    g_list_free(cells);
+    return widest;
+}
+
+#else // toolkits whose windows wxWidgets places and measures itself
+
+void NativeWindow::ReleaseModalGrab(wxWindow*)
+{
+}
+
+bool NativeWindow::IsShownModally(wxDialog* dialog)
+{
+    return dialog->IsShown() && dialog->IsModal();
+}
+
+void NativeWindow::MoveFrame(wxWindow* window, const wxPoint& pos)
+{
+    window->Move(pos);
+}
+
+bool NativeWindow::IsOnScreen(wxWindow* window)
+{
+    return window->IsShown();
+}
+
+bool NativeWindow::FrameInsets(wxWindow* window, Insets& insets)
+{
+    const wxSize outer = window->GetSize(), inner = window->GetClientSize();
+    insets = Insets();
+    insets.right = outer.x - inner.x;
+    insets.bottom = outer.y - inner.y;
+    return true;
+}
+
+wxRect NativeWindow::FrameRect(wxWindow* window)
+{
+    return wxRect(window->GetPosition(), window->GetSize());
+}
+
+void NativeWindow::AskBorderOnly(wxWindow*)
+{
+}
+
+void NativeWindow::FitComboCells(wxComboBox*)
+{
+}
+
+int NativeWindow::ComboCellWidth(wxComboBox*, const wxString&)
+{
+    return -1;
+}
+#endif

@@ -1,0 +1,60 @@
+#pragma once
+// What the program asks of the native toolkit beyond wxWidgets: the modal
+// grab, where a window manager put a frame and how wide it is, a frame
+// without a title bar, and the cells of a combo box's list. The only code
+// that calls GTK itself; everything else goes through wxWidgets.
+#include <wx/gdicmn.h>
+
+class wxComboBox;
+class wxDialog;
+class wxString;
+class wxWindow;
+
+class NativeWindow
+{
+public:
+    // What a frame adds around a top-level window's inside.
+    struct Insets
+    {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        int Width() const { return left + right; }
+        int Height() const { return top + bottom; }
+        bool operator==(const Insets& o) const
+        {
+            return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+        }
+        bool operator!=(const Insets& o) const { return !(*this == o); }
+    };
+
+    // GTK's grab for a modal dialog keeps every click from the program's
+    // other windows; this lets them take input again.
+    static void ReleaseModalGrab(wxWindow* dialog);
+    // True while the toolkit runs the window modally (from its real show on).
+    static bool IsShownModally(wxDialog* dialog);
+
+    // Moves a top-level window's outer frame, a window manager's included, to
+    // pos, even where the toolkit believes it stands already (a window never
+    // shown believes it is at (0,0)).
+    static void MoveFrame(wxWindow* window, const wxPoint& pos);
+    // True once the window is really on the screen: under a window manager
+    // that comes a while after Show.
+    static bool IsOnScreen(wxWindow* window);
+    // The frame around the window as the window manager tells it, known for a
+    // window not yet on the screen once the manager has answered; without a
+    // manager there is none. False while it is not known.
+    static bool FrameInsets(wxWindow* window, Insets& insets);
+    // A window on the screen: its outer frame, a window manager's included.
+    // Otherwise the toolkit's own idea of it.
+    static wxRect FrameRect(wxWindow* window);
+    // Asks the window manager for a frame of a border alone: no title bar and
+    // none of its buttons, so that nothing minimises the window, yet
+    // resizable from the frame's edges. Call before the window is first shown.
+    static void AskBorderOnly(wxWindow* window);
+
+    // Keeps the cells of a combo box's list at the box's own width, long
+    // entries cut with an ellipsis.
+    static void FitComboCells(wxComboBox* box);
+    // The width the list's cells ask for to show text; -1 where the toolkit
+    // has no such cells.
+    static int ComboCellWidth(wxComboBox* box, const wxString& text);
+};
