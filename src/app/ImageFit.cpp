@@ -134,6 +134,6 @@ wxImage Shrink(const wxImage& image, const wxSize& most)
 
 wxSize LogoRoom(const wxSize& display)
 {
-    return wxSize(std::max(1, display.GetWidth()), std::max(1, display.GetHeight() / 3));
+    return wxSize(std::max(1, display.GetWidth()), std::max(1, display.GetHeight() / 4));
 }
 } // namespace ImageFit

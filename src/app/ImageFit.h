@@ -29,7 +29,7 @@ wxImage Cut(const wxImage& image, const wxSize& most);
 // fit into most: an icon stays whole.
 wxImage Shrink(const wxImage& image, const wxSize& most);
 
-// The room of a logo on a display: its width and a third of its height,
+// The room of a logo on a display: its width and a quarter of its height,
 // which leaves the rest of a window below the logo on screen.
 wxSize LogoRoom(const wxSize& display);
 

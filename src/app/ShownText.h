@@ -15,7 +15,7 @@ constexpr size_t FieldChars = 4000;
 
 // Characters of a field's name on a label, a column head or in a list of
 // choices, where the controls around it are sized to it.
-constexpr size_t NameChars = 100;
+constexpr size_t NameChars = 32;
 
 // Lines the detail window breaks one field into.
 constexpr size_t FieldLines = 100;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,11 +49,17 @@ bool WxDesktop::StartProgram(const std::vector<wxString>& argv)
     if (child == 0)
     {
         // The viewer is the child's child, so that nobody has to wait for
-        // it to end: the child ends at once and is waited for below.
+        // it to end: the child ends at once and is waited for below. The
+        // toolkit's signal handlers write to a pipe the copies share with the
+        // program; here they must not run.
+        signal(SIGCHLD, SIG_DFL);
         close(report[0]);
         const pid_t viewer = fork();
         if (viewer == 0)
         {
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
             setsid();
             execvp(args[0], args.data());
             const int error = errno;

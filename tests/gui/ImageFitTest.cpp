@@ -85,9 +85,9 @@ TEST(ImageFit, LogosAreCutAndIconsScaledToTheirRoom)
 {
     wxImage tall(10, 40000);
     tall.SetRGB(0, 0, 200, 10, 10);
-    EXPECT_EQ(ImageFit::LogoRoom(wxSize(1024, 768)), wxSize(1024, 256));
+    EXPECT_EQ(ImageFit::LogoRoom(wxSize(1024, 768)), wxSize(1024, 192));
     const wxImage logo = ImageFit::Cut(tall, ImageFit::LogoRoom(wxSize(1024, 768)));
-    EXPECT_EQ(logo.GetSize(), wxSize(10, 256));
+    EXPECT_EQ(logo.GetSize(), wxSize(10, 192));
     EXPECT_EQ(logo.GetRed(0, 0), 200) << "the top left is kept";
     EXPECT_EQ(ImageFit::Cut(wxImage(300, 80), wxSize(1024, 256)).GetSize(), wxSize(300, 80));
 
