@@ -5,6 +5,7 @@
 #include "app/Desktop.h"
 #include "app/ImageFit.h"
 #include "app/Prompter.h"
+#include "app/ShownText.h"
 #include "app/VorliskApp.h"
 #include "mainwin/DetailDlg.h"
 #include "mainwin/MainWindowPlacement.h"
@@ -172,7 +173,7 @@ VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
     m_fittedInside = GetClientSize();
     m_shownFrame.PlaceFirst();
     SetMinSize(wxSize(400, 240));
-    SetTitle(settings.MainTitle + " [" + settings.DatabaseFilename + "]");
+    SetTitle(ShownText::Cut(settings.MainTitle + " [" + settings.DatabaseFilename + "]"));
     LoadIcon();
 
     m_databaseFilename = settings.DatabaseFilename;
