@@ -159,7 +159,10 @@ SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRESIZE_BORDER, "wxID_ANY");
     SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("メイリオ")));
 
-    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    // The toolkit's first size for the newly mapped window is its least one,
+    // lower than the rows: cut off at the bottom for that moment, the command
+    // buttons are never squeezed below their own height.
+    wxBoxSizer* top = new UnsqueezedBox(wxVERTICAL);
     BuildTitleBand(top);
     BuildConditionPanel(top);
     BuildLevelRow(top);
@@ -415,7 +418,6 @@ void SearchDlg::OnSize(wxSizeEvent& event)
         const int frameWidth = GetSize().GetWidth() - GetClientSize().GetWidth();
         const int frameHeight = GetSize().GetHeight() - GetClientSize().GetHeight();
         const int rowsWidth = GetSizer()->GetMinSize().GetWidth() + keysGrew + frameWidth;
-        HoldLeastSize(rowsWidth);
         PlaceFirst(wxSize(std::max(m_firstWidth, rowsWidth), m_firstClientHeight + frameHeight), rowsWidth);
     }
     Layout();
@@ -497,19 +499,9 @@ void SearchDlg::FillTargetLists()
     const int need = GetSizer()->GetMinSize().GetWidth() + frameWidth;
     if (GetSize().GetWidth() < need)
         PlaceFirst(wxSize(need, GetSize().GetHeight()), need);
-    HoldLeastSize();
     Layout();
     m_listsFilled = true;
     UpdateRows(true);
-}
-
-void SearchDlg::HoldLeastSize(int leastWidth)
-{
-    // Never below the controls' best sizes: the toolkit gives a window that
-    // the manager has just mapped its least size for a moment, which would
-    // squeeze the command buttons below their own height.
-    const wxSize need = GetSizer()->GetMinSize() + GetSize() - GetClientSize();
-    SetMinSize(wxSize(std::max({460, need.GetWidth(), leastWidth}), std::max(240, need.GetHeight())));
 }
 
 // Shown, the key boxes measure in the style they really have. Returns the

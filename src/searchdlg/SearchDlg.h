@@ -133,7 +133,6 @@ private:
     void OnMouseEnter(wxMouseEvent& event);
 
     int HoldKeyBoxes();
-    void HoldLeastSize(int leastWidth = 0);
     void FillTargetLists();
     void HideDetail();
     void ShowPopupMenu(wxWindow* window);
