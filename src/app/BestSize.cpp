@@ -93,3 +93,12 @@ void RefitPanels(wxWindow* root)
         sizer->Fit(root);
     }
 }
+
+void UnsqueezedBox::RepositionChildren(const wxSize& minSize)
+{
+    if (GetOrientation() == wxHORIZONTAL)
+        m_size.x = std::max(m_size.x, minSize.x);
+    else
+        m_size.y = std::max(m_size.y, minSize.y);
+    wxBoxSizer::RepositionChildren(minSize);
+}

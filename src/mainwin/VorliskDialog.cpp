@@ -81,23 +81,6 @@ bool LoadImage(const wxString& name, wxImage& image)
     image = ImageFit::Cut(image, ImageFit::LogoRoom(wxGetApp().GetDesktop()->GetDisplaySize()));
     return true;
 }
-// A box laid out at no less than its least length: too small a window cuts its
-// far end off at the edge instead of squeezing the controls there below the
-// size the toolkit can draw them at.
-class UnsqueezedBox : public wxBoxSizer
-{
-public:
-    explicit UnsqueezedBox(int orient) : wxBoxSizer(orient) {}
-
-    void RepositionChildren(const wxSize& minSize) override
-    {
-        if (GetOrientation() == wxHORIZONTAL)
-            m_size.x = std::max(m_size.x, minSize.x);
-        else
-            m_size.y = std::max(m_size.y, minSize.y);
-        wxBoxSizer::RepositionChildren(minSize);
-    }
-};
 } // namespace
 
 VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)

@@ -164,7 +164,10 @@ SearchDlg::SearchDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     NativeWindow::AskBorderOnly(this);
     SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("メイリオ")));
 
-    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    // The toolkit's first size for the newly mapped window is its least one,
+    // lower than the rows: cut off at the bottom for that moment, the command
+    // buttons are never squeezed below their own height.
+    wxBoxSizer* top = new UnsqueezedBox(wxVERTICAL);
     BuildTitleBand(top);
     BuildConditionPanel(top);
     BuildLevelRow(top);
@@ -435,10 +438,6 @@ void SearchDlg::PlaceFirst()
     // in the style the toolkit gives at the show.
     const wxSize rows = RowsSize();
     const int rowsWidth = rows.GetWidth() + frame.Width();
-    // Never below the controls' best sizes: the toolkit gives a window that
-    // the manager has just mapped its least size for a moment, which would
-    // squeeze the command buttons below their own height.
-    SetMinSize(wxSize(std::max(460, rowsWidth), std::max(240, rows.GetHeight() + frame.Height())));
     const SearchPlacement::Rect r = SearchPlacement::Place(
         display.GetWidth(), display.GetHeight(), wxGetApp().MainWindow->GetFrameRect().GetWidth(),
         std::max<int>(FirstWidth, rowsWidth), std::max(m_firstClientHeight, rows.GetHeight()) + frame.Height(),
