@@ -93,6 +93,10 @@ wxSize ShownFrame::OuterSize() const
 
 void ShownFrame::SetOuterSize(const wxSize& size)
 {
+    // A size the program gives while the first placement settles is the one
+    // to keep.
+    if (m_settling)
+        m_asked.SetSize(size);
     // Until the manager tells the frame the toolkit reckons with its own
     // idea of it, and keeps the outer size when it learns better.
     NativeWindow::Insets insets;
@@ -108,6 +112,7 @@ void ShownFrame::Apply(const wxRect& outer)
     m_asked = outer;
     m_reapplied = 0;
     m_steady = 0;
+    m_wasWhole = false;
     SetOuterSize(outer.GetSize());
     m_window->Move(outer.GetPosition());
     NativeWindow::MoveFrame(m_window, outer.GetPosition());
@@ -180,11 +185,21 @@ void ShownFrame::Settle()
     const wxSize inside(m_asked.width - insets.Width(), m_asked.height - insets.Height());
     const bool onScreen = NativeWindow::IsOnScreen(m_window);
     const bool whole = known && m_window->GetClientSize() == inside;
+    if (whole && onScreen)
+        m_wasWhole = true;
     if (known && insets != m_used)
     {
         // Computed with another frame than the one it got: placed again.
         Rerun();
         m_steady = 0;
+    }
+    else if (known && !whole && m_wasWhole && onScreen)
+    {
+        // Changed once it stood as asked on the screen: by its user or its
+        // program, whose size it keeps.
+        m_settling = false;
+        m_timer.Stop();
+        return;
     }
     else if (known && !whole)
     {
