@@ -23,8 +23,10 @@ Learnt& LearntFrame(bool titled)
 // frame is given up on after a few seconds.
 const int SettleInterval = 20;
 const int SettleChecks = 150;
-// Times the inside is asked for again when the toolkit changed it.
-const int MaxReapplies = 3;
+// Times the inside is asked for again when the toolkit changed it, and the
+// checks it must then stay as asked for.
+const int MaxReapplies = 20;
+const int SteadyChecks = 3;
 } // namespace
 
 ShownFrame::ShownFrame(wxTopLevelWindow* window, bool titled, std::function<void()> place)
@@ -91,6 +93,10 @@ wxSize ShownFrame::OuterSize() const
 
 void ShownFrame::SetOuterSize(const wxSize& size)
 {
+    // A size the program gives while the first placement settles is the one
+    // to keep.
+    if (m_settling)
+        m_asked.SetSize(size);
     // Until the manager tells the frame the toolkit reckons with its own
     // idea of it, and keeps the outer size when it learns better.
     NativeWindow::Insets insets;
@@ -105,6 +111,8 @@ void ShownFrame::Apply(const wxRect& outer)
     m_used = Insets();
     m_asked = outer;
     m_reapplied = 0;
+    m_steady = 0;
+    m_wasWhole = false;
     SetOuterSize(outer.GetSize());
     m_window->Move(outer.GetPosition());
     NativeWindow::MoveFrame(m_window, outer.GetPosition());
@@ -176,19 +184,34 @@ void ShownFrame::Settle()
     const bool known = NativeWindow::FrameInsets(m_window, insets);
     const wxSize inside(m_asked.width - insets.Width(), m_asked.height - insets.Height());
     const bool onScreen = NativeWindow::IsOnScreen(m_window);
-    bool whole = known && m_window->GetClientSize() == inside;
+    const bool whole = known && m_window->GetClientSize() == inside;
+    if (whole && onScreen)
+        m_wasWhole = true;
     if (known && insets != m_used)
     {
         // Computed with another frame than the one it got: placed again.
         Rerun();
-        whole = false;
+        m_steady = 0;
     }
-    else if (known && !whole && m_reapplied < MaxReapplies)
+    else if (known && !whole && m_wasWhole && onScreen)
+    {
+        // Changed once it stood as asked on the screen: by its user or its
+        // program, whose size it keeps.
+        m_settling = false;
+        m_timer.Stop();
+        return;
+    }
+    else if (known && !whole)
     {
         // The toolkit keeps the outer size it believed in when it learns the
-        // frame itself, which shrinks the inside asked for.
-        ++m_reapplied;
-        m_window->SetClientSize(inside);
+        // frame itself, and shows a window at its least size at first: the
+        // inside asked for is asked again.
+        if (m_reapplied < MaxReapplies)
+        {
+            ++m_reapplied;
+            m_window->SetClientSize(inside);
+        }
+        m_steady = 0;
     }
     else if (whole && onScreen && m_rerun)
     {
@@ -196,9 +219,9 @@ void ShownFrame::Settle()
         // toolkit gave them at the show.
         m_rerun = false;
         Rerun();
-        whole = m_window->GetClientSize() == wxSize(m_asked.width - insets.Width(), m_asked.height - insets.Height());
+        m_steady = 0;
     }
-    if (known && whole && onScreen && !m_rerun)
+    else if (whole && onScreen && ++m_steady >= SteadyChecks)
     {
         if (NativeWindow::FrameRect(m_window).GetPosition() != m_asked.GetPosition())
             NativeWindow::MoveFrame(m_window, m_asked.GetPosition());

@@ -72,6 +72,8 @@ private:
     bool m_placing = false;
     bool m_rerun = false;  // placed before the first real show: run again after it
     int m_reapplied = 0;
+    int m_steady = 0;
+    bool m_wasWhole = false; // stood as asked on the screen
     bool m_remembered = false;
     int m_checks = 0;
     wxRect m_asked;                // the outer frame the placement asked for

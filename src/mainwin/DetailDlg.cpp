@@ -5,6 +5,7 @@
 #include "app/Prompter.h"
 #include "app/ShownText.h"
 #include "app/NativeWindow.h"
+#include "app/PaintedPanel.h"
 #include "app/VorliskApp.h"
 #include "mainwin/DetailPlacement.h"
 #include "mainwin/GridStringRenderer.h"
@@ -64,6 +65,8 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     titleRow->Add(m_title, 0, wxALL | wxALIGN_CENTER, 0);
     m_rightFiller = new wxPanel(this, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL2");
     titleRow->Add(m_rightFiller, 1, wxALL | wxALIGN_CENTER, 0);
+    PaintsItsBackground(m_leftFiller);
+    PaintsItsBackground(m_rightFiller);
     m_closeButton = new wxButton(this, ID_CLOSEBUTTON, wxS("閉じる"), wxDefaultPosition, wxSize(42, 24), 0,
                                  wxDefaultValidator, "ID_CLOSEBUTTON");
     HoldBestSize(m_closeButton);

@@ -11,6 +11,23 @@ int MainWindowPlacement::DefaultHeight(int displayHeight)
     return 480;
 }
 
+namespace
+{
+// One axis of the placement: the size held to the display, then to the
+// least size; the window then ends inside the display if it can.
+void FitAxis(long long& pos, long long& size, long long display, long long least)
+{
+    if (size > display)
+        size = display;
+    if (size < least)
+        size = least;
+    if (pos + size > display)
+        pos = display - size;
+    if (pos < 0)
+        pos = 0;
+}
+} // namespace
+
 MainWindowPlacement::Rect MainWindowPlacement::Place(int displayWidth, int displayHeight, Rect current,
                                                      int storedLeft, int storedTop, int storedWidth,
                                                      int storedHeight)
@@ -23,22 +40,8 @@ MainWindowPlacement::Rect MainWindowPlacement::Place(int displayWidth, int displ
 
     // The minimum comes after the clamp to the display, so on a small display
     // the window is larger than the screen and lies at its left or top edge.
-    if (w > displayWidth)
-        w = displayWidth;
-    if (w < MinWidth)
-        w = MinWidth;
-    if (x + w > displayWidth)
-        x = displayWidth - w;
-    if (x < 0)
-        x = 0;
-    if (h > displayHeight)
-        h = displayHeight;
-    if (h < MinHeight)
-        h = MinHeight;
-    if (y + h > displayHeight)
-        y = displayHeight - h;
-    if (y < 0)
-        y = 0;
+    FitAxis(x, w, displayWidth, MinWidth);
+    FitAxis(y, h, displayHeight, MinHeight);
     return Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
 }
 

@@ -4,6 +4,7 @@
 #include "app/ComboPopupWidth.h"
 #include "app/Desktop.h"
 #include "app/ImageFit.h"
+#include "app/PaintedPanel.h"
 #include "app/Prompter.h"
 #include "app/ShownText.h"
 #include "app/VorliskApp.h"
@@ -223,6 +224,8 @@ void SearchDlg::BuildTitleBand(wxBoxSizer* top)
     m_closeButton->SetToolTip(wxS("この【複雑な検索】画面を消去します。"));
     m_titleSizer->Add(m_closeButton, 0, wxBOTTOM | wxLEFT | wxRIGHT | wxALIGN_CENTER, 2);
     top->Add(m_titleSizer, 0, wxBOTTOM | wxLEFT | wxRIGHT | wxEXPAND, 3);
+    for (wxWindow* filler : {m_panel1, m_titleFiller1, m_titleFiller2})
+        PaintsItsBackground(filler);
 }
 
 void SearchDlg::BuildConditionPanel(wxBoxSizer* top)
@@ -239,6 +242,7 @@ void SearchDlg::BuildConditionPanel(wxBoxSizer* top)
 
     m_panel2 = new wxPanel(this, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL,
                            "ID_PANEL2");
+    PaintsItsBackground(m_panel2);
     wxBoxSizer* panelSizer = new wxBoxSizer(wxHORIZONTAL);
     wxBoxSizer* rowsSizer = new wxBoxSizer(wxVERTICAL);
 
@@ -255,6 +259,7 @@ void SearchDlg::BuildConditionPanel(wxBoxSizer* top)
         wxPanel* row = new wxPanel(m_panel2, rowPanelIds[i], wxDefaultPosition, wxDefaultSize,
                                    wxSUNKEN_BORDER | wxTAB_TRAVERSAL, rowPanelNames[i]);
         m_rowPanels[i] = row;
+        PaintsItsBackground(row);
         wxBoxSizer* rowSizer = new wxBoxSizer(wxHORIZONTAL);
         if (i == 0)
         {
