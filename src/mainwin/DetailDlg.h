@@ -38,6 +38,8 @@ public:
 
     int GetCurrentRecord() const { return m_currentRecord; }
     bool IsPlaced() const { return m_shownFrame.IsPlaced(); }
+    // The first placement still waits for the window manager's frame.
+    bool IsSettling() const { return m_shownFrame.IsSettling(); }
     // The outer frame, a window manager's included; when hidden, as it was
     // last shown.
     wxRect GetFrameRect() const { return m_shownFrame.Get(); }

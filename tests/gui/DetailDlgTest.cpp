@@ -307,6 +307,8 @@ TEST_F(DetailDlgTest, FirstShowingPlacesTheWindowOnceAndLaterShowingsKeepIt)
     EXPECT_EQ(dlg->GetPosition(), wxPoint(100, 50));
     EXPECT_EQ(dlg->GetSize().x, 500);
 
+    // Moved once the first placement has settled, as a user's drag would be.
+    PumpUntil([this] { return !dlg->IsSettling(); }, 3000);
     dlg->Move(300, 200);
     PumpUntil([] { return false; }, 50);
     settings.Detail_Left = 10;
