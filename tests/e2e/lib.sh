@@ -178,6 +178,22 @@ click() {
     xdotool mousemove --sync $((screen_w - 1)) $((screen_h - 1))
 }
 
+# The list takes selections only after a short pause at the start, which a
+# window manager's placement need not outlast: clicks the first row until a
+# window named by the pattern shows, as a user would click again.
+click_row_until() {
+    local main=$1 pattern=$2 deadline=$((SECONDS + 15)) i
+    until find_window "$pattern"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for a window named /$pattern/ after a click on the list"
+        focus "$main"
+        click "$main" 300 178
+        for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+            find_window "$pattern" && return 0
+            sleep 0.1
+        done
+    done
+}
+
 # The width inside a window's frame; clicks are given from its top-left.
 client_width() {
     local WIDTH
