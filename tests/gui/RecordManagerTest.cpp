@@ -30,8 +30,10 @@ protected:
         ResetSettings();
         frame = new wxFrame(nullptr, wxID_ANY, "records", wxDefaultPosition, wxSize(800, 400));
         manager = new RecordManager(frame, wxID_ANY);
-        frame->Show();
-        PumpEvents();
+        // Under a window manager the frame is laid out only once it is
+        // framed; a list of no height has no rows in view.
+        ShowAndWait(frame);
+        PumpUntil([&] { return manager->GetClientSize().y > 1; }, 3000);
     }
 
     void TearDown() override
