@@ -7,13 +7,32 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <cstddef>
+
 namespace ImageFit
 {
 // Pixels of the largest picture read; a logo or an icon is a small fraction.
 constexpr long long MaxPixels = 16LL * 1024 * 1024;
 
-// The size a PNG, GIF, BMP or JPEG file declares in its header; wxDefaultSize
-// for another type or a header that cannot be read.
+// What a file's headers declare, read without decoding, for every type the
+// framework reads. size is the largest picture a decoder would allocate
+// (wxDefaultSize when no header tells it, 0 on a side it would refuse).
+// excessive marks a file whose decoding would cost beyond any picture of
+// MaxPixels for another reason: many frames, a header that runs on, values
+// the decoder trips over.
+struct Declared
+{
+    wxSize size = wxDefaultSize;
+    bool excessive = false;
+};
+
+// The headers of a file, read in bounded pieces; nothing is decoded.
+Declared Inspect(const wxString& file);
+
+// The headers of a file whose whole content is data.
+Declared Inspect(const void* data, size_t size);
+
+// The size a file declares: Inspect(file).size.
 wxSize DeclaredSize(const wxString& file);
 
 // The image in a file, when the file exists, declares no more than MaxPixels
