@@ -184,7 +184,9 @@ TEST(ImageFit, ReadsTheDeclaredSizeOfEveryTypeTheFrameworkReads)
         const ImageFit::Declared fromBytes = ImageFit::Inspect(c.bytes.data(), c.bytes.size());
         EXPECT_EQ(fromBytes.size, c.size);
         if (static_cast<long long>(c.size.x) * c.size.y <= ImageFit::MaxPixels)
+        {
             EXPECT_FALSE(fromBytes.excessive);
+        }
     }
     EXPECT_EQ(ImageFit::DeclaredSize(dir / "missing"), wxDefaultSize);
 }
