@@ -135,6 +135,10 @@ private:
 // tells the size; a file that hides it further is not read.
 constexpr Offset WalkLimit = 16 * 1024 * 1024;
 
+// Decoders that hold a whole file (IFF, XPM) are not given a larger one: a
+// picture of MaxPixels at 24 bits a pixel fits.
+constexpr Offset WholeFileLimit = 64 * 1024 * 1024;
+
 // The largest picture found so far, each side as the int a decoder takes.
 struct Found
 {
@@ -502,6 +506,8 @@ void Pcx(Reader& r, Found& f)
 void Iff(Reader& r, Found& f)
 {
     constexpr int MostChunks = 4096;
+    if (r.Size() > WholeFileLimit)
+        f.excessive = true;
     Offset i = 12;
     for (int n = 0; n < MostChunks; ++n)
     {
@@ -625,14 +631,16 @@ void Ani(Reader& r, Found& f)
 void Xpm(Reader& r, Found& f)
 {
     // The decoder holds the whole file and walks it more than once.
-    constexpr Offset MostBytes = 64 * 1024 * 1024;
-    if (r.Size() > MostBytes)
+    if (r.Size() > WholeFileLimit)
     {
         f.excessive = true;
         return;
     }
+    // Steps of the decoder's own loops beyond which it would take minutes.
+    constexpr unsigned long long MostSteps = 1ULL << 36;
     std::string text;
     Offset i = 0;
+    unsigned long long comments = 0;
     const auto at = [&](Offset p) {
         const int c = r.At(p);
         return c < 0 ? 0 : c;
@@ -667,11 +675,15 @@ void Xpm(Reader& r, Found& f)
             }
             text += static_cast<char>(at(q + 2));
             i = q + 3;
+            ++comments;
             continue;
         }
         text += static_cast<char>(c);
         ++i;
     }
+    // The decoder moves the rest of the file over each comment it takes out.
+    if (comments * r.Size() > MostSteps)
+        f.excessive = true;
     // The quoted texts become lines; one that does not end, or ends the
     // text, sends the decoder beyond its buffer too.
     std::string values;
@@ -701,9 +713,9 @@ void Xpm(Reader& r, Found& f)
     if (first || std::sscanf(values.c_str(), "%u %u %u %u", &w, &h, &colours, &cpp) != 4 || w * h * colours == 0)
         return;
     f.Take(w, h);
-    // Wider keys fail the decoder's assertion; and it measures each row once
-    // per pixel, a time of the width times the file's size.
-    if (cpp >= 64 || static_cast<unsigned long long>(w) * r.Size() > (1ULL << 36))
+    // Wider keys fail the decoder's assertion; and it measures a row once per
+    // pixel, a time of the width by the file's size.
+    if (cpp >= 64 || static_cast<unsigned long long>(w) * r.Size() > MostSteps)
         f.excessive = true;
 }
 

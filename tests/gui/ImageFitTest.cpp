@@ -199,6 +199,9 @@ TEST(ImageFit, FilesTheDecodersCannotReadWithinBoundsAreRefused)
     for (int i = 0; i < 5000; ++i)
         comments += "#\n";
     comments += "10 10\n255\n";
+    std::string xpmComments = XpmHeader(4, 4);
+    for (int i = 0; i < 300000; ++i)
+        xpmComments += "/**/ ";
     struct Case
     {
         const char* name;
@@ -208,6 +211,7 @@ TEST(ImageFit, FilesTheDecodersCannotReadWithinBoundsAreRefused)
         {"xpm of wide keys", XpmHeader(4, 4, 64)},
         {"xpm with a comment that does not end", XpmHeader(4, 4) + "/* open"},
         {"xpm ending in a comment", "/* XPM */\n\"4 4 1 1\",\n/* end */"},
+        {"xpm of many comments", xpmComments},
         {"ani of absurd steps", Ani({IconHeader(32, 32)}, 0x7FFFFFFF)},
         {"ani of more steps than frames", Ani({IconHeader(32, 32)}, 2)},
         {"ani whose frames add up", Ani(std::vector<std::string>(40, IconHeader(1000, 1000)))},
