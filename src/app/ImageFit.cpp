@@ -213,7 +213,7 @@ void Jpeg(Reader& r, Found& f)
         ++i;
         if (c != 0xFF)
             continue;
-        while ((c = r.At(i)) == 0xFF)
+        while ((c = r.At(i)) == 0xFF && i < WalkLimit)
             ++i;
         if (c < 0)
             return;
@@ -415,8 +415,9 @@ void Pnm(Reader& r, Found& f)
     const auto word = [&] {
         std::string w;
         int c;
-        while ((c = r.At(i)) >= 0 && isSeparator(c))
-            ++i;
+        while ((c = r.At(i)) >= 0 && isSeparator(c) && !runsOn)
+            if (++i > HeaderLimit)
+                runsOn = true;
         while ((c = r.At(i)) >= 0 && !isSeparator(c) && !runsOn)
         {
             w += static_cast<char>(c);
@@ -534,11 +535,17 @@ void Iff(Reader& r, Found& f)
 // The pictures of an icon directory at base: its decoder picks one by the
 // directory's byte sizes, but the picture's own header says what it
 // allocates, so every entry counts. Returns the largest, 0 for none.
-long long IconEntries(Reader& r, Offset base, Found& f)
+long long IconEntries(Reader& r, Offset base, Found& f, unsigned long& budget)
 {
     const unsigned count = r.Little16(base + 4);
     if (count == 0 || base + 6 + 16ULL * count > r.Size())
         return 0;
+    if (count > budget)
+    {
+        f.excessive = true;
+        return 0;
+    }
+    budget -= count;
     Found largest;
     for (unsigned e = 0; e < count; ++e)
     {
@@ -559,7 +566,8 @@ void Icon(Reader& r, Found& f)
     const unsigned type = r.Little16(2);
     if (r.Little16(0) != 0 || (type != 1 && type != 2))
         return;
-    IconEntries(r, 0, f);
+    unsigned long budget = 65535;
+    IconEntries(r, 0, f, budget);
 }
 
 // An animated cursor keeps every frame it holds and sizes its tables from
@@ -595,8 +603,8 @@ void Ani(Reader& r, Found& f)
         return;
     }
     constexpr unsigned long MostFrames = 4096;
-    unsigned long icons = 0, headers = 0, steps = 0;
-    bool sequence = false;
+    unsigned long icons = 0, headers = 0, steps = 0, entries = 65535;
+    std::vector<Offset> sequences;
     long long pixels = 0;
     for (Offset p = 0; p + 8 <= r.Size(); ++p)
     {
@@ -610,16 +618,18 @@ void Ani(Reader& r, Found& f)
         else if (r.Matches(p, "icon"))
         {
             ++icons;
-            pixels += IconEntries(r, p + 8, f);
+            pixels += IconEntries(r, p + 8, f, entries);
         }
-        else if (r.Matches(p, "seq "))
-            sequence = true;
+        else if (r.Matches(p, "seq ") && sequences.size() <= MostFrames)
+            sequences.push_back(p);
     }
-    for (Offset p = 0; sequence && p + 8 <= r.Size(); ++p)
-        if (r.Matches(p, "seq "))
-            for (unsigned long s = 0; s < steps && s < MostFrames; ++s)
-                if (r.Little32(p + 8 + 4ULL * s) >= icons)
-                    f.excessive = true;
+    const bool sequence = !sequences.empty();
+    if (sequences.size() > 16)
+        f.excessive = true;
+    for (size_t q = 0; q < sequences.size() && q < 16; ++q)
+        for (unsigned long s = 0; s < steps && s < MostFrames; ++s)
+            if (r.Little32(sequences[q] + 8 + 4ULL * s) >= icons)
+                f.excessive = true;
     // Without a sequence each step shows the frame of its number; a frame
     // the decoder has not got, or a second header, trips it.
     if (headers != 1 || icons == 0 || (!sequence && steps != icons) || pixels > ImageFit::MaxPixels)
