@@ -139,6 +139,10 @@ constexpr Offset WalkLimit = 16 * 1024 * 1024;
 // picture of MaxPixels at 24 bits a pixel fits.
 constexpr Offset WholeFileLimit = 64 * 1024 * 1024;
 
+// What a decoder may spend on the rows of a picture it has allocated, in
+// bytes: a few times any picture of MaxPixels.
+constexpr long long RowBytesLimit = 8 * ImageFit::MaxPixels;
+
 // The largest picture found so far, each side as the int a decoder takes.
 struct Found
 {
@@ -502,6 +506,10 @@ void Pcx(Reader& r, Found& f)
     // The sides in the decoder's unsigned arithmetic, then the int it allocates.
     const unsigned w = r.Little16(8) - r.Little16(4) + 1u, h = r.Little16(10) - r.Little16(6) + 1u;
     f.Take(static_cast<int>(w), static_cast<int>(h));
+    // Each row decodes the header's bytes per line, whatever the width: a
+    // narrow, tall picture of wide lines would take hours.
+    if (static_cast<int>(h) > 0 && static_cast<long long>(h) * r.Little16(66) * planes > RowBytesLimit)
+        f.excessive = true;
 }
 
 void Iff(Reader& r, Found& f)

@@ -216,6 +216,7 @@ TEST(ImageFit, FilesTheDecodersCannotReadWithinBoundsAreRefused)
         {"ani of more steps than frames", Ani({IconHeader(32, 32)}, 2)},
         {"ani whose frames add up", Ani(std::vector<std::string>(40, IconHeader(1000, 1000)))},
         {"iff of 30 planes", IffHeader(16, 16, 30)},
+        {"pcx one pixel wide of long lines", PcxHeader(1, 65535).substr(0, 66) + "\xFF\xFF" + Zeros(60)},
         {"tga header cut short", TgaHeader(16, 16).substr(0, 12)},
         {"pcx header cut short", PcxHeader(16, 16).substr(0, 40)},
     };
