@@ -611,6 +611,7 @@ void Ani(Reader& r, Found& f)
         return;
     }
     constexpr unsigned long MostFrames = 4096;
+    constexpr size_t MostSequences = 16;
     unsigned long icons = 0, headers = 0, steps = 0, entries = 65535;
     std::vector<Offset> sequences;
     long long pixels = 0;
@@ -628,13 +629,13 @@ void Ani(Reader& r, Found& f)
             ++icons;
             pixels += IconEntries(r, p + 8, f, entries);
         }
-        else if (r.Matches(p, "seq ") && sequences.size() <= MostFrames)
+        else if (r.Matches(p, "seq ") && sequences.size() <= MostSequences)
             sequences.push_back(p);
     }
     const bool sequence = !sequences.empty();
-    if (sequences.size() > 16)
+    if (sequences.size() > MostSequences)
         f.excessive = true;
-    for (size_t q = 0; q < sequences.size() && q < 16; ++q)
+    for (size_t q = 0; q < sequences.size() && q < MostSequences; ++q)
         for (unsigned long s = 0; s < steps && s < MostFrames; ++s)
             if (r.Little32(sequences[q] + 8 + 4ULL * s) >= icons)
                 f.excessive = true;
