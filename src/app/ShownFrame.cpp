@@ -19,6 +19,14 @@ Learnt& LearntFrame(bool titled)
     return learnt[titled ? 1 : 0];
 }
 
+// Counts what was learnt: a placement that read another window's frame
+// before the frame was learnt is run again.
+int& LearntChanges()
+{
+    static int changes = 0;
+    return changes;
+}
+
 // Checks while a first placement settles: a manager that never tells its
 // frame is given up on after a few seconds.
 const int SettleInterval = 20;
@@ -56,6 +64,7 @@ void ShownFrame::PlaceFirst()
     m_placed = true;
     m_settling = true;
     m_placing = true;
+    m_learntSeen = LearntChanges();
     m_place();
     m_placing = false;
     // Without a window manager the window may be on the screen already.
@@ -69,6 +78,8 @@ NativeWindow::Insets ShownFrame::Insets() const
     Learnt& learnt = LearntFrame(m_titled);
     if (NativeWindow::FrameInsets(m_window, insets))
     {
+        if (!learnt.known || learnt.insets != insets)
+            ++LearntChanges();
         learnt.known = true;
         learnt.insets = insets;
         return insets;
@@ -172,6 +183,7 @@ void ShownFrame::OnTimer(wxTimerEvent&)
 void ShownFrame::Rerun()
 {
     m_placing = true;
+    m_learntSeen = LearntChanges();
     m_place();
     m_placing = false;
 }
@@ -187,9 +199,10 @@ void ShownFrame::Settle()
     const bool whole = known && m_window->GetClientSize() == inside;
     if (whole && onScreen)
         m_wasWhole = true;
-    if (known && insets != m_used)
+    if (known && (insets != m_used || m_learntSeen != LearntChanges()))
     {
-        // Computed with another frame than the one it got: placed again.
+        // Computed with another frame than the one it got, or with another
+        // window's frame before it was known: placed again.
         Rerun();
         m_steady = 0;
     }

@@ -76,6 +76,7 @@ private:
     bool m_wasWhole = false; // stood as asked on the screen
     bool m_remembered = false;
     int m_checks = 0;
+    int m_learntSeen = 0;          // what had been learnt of frames when it last placed
     wxRect m_asked;                // the outer frame the placement asked for
     NativeWindow::Insets m_used;   // the frame it was computed with
     wxRect m_hidden;               // the frame when last hidden

@@ -99,6 +99,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     Connect(ID_DETAILLIST, wxEVT_GRID_LABEL_RIGHT_CLICK, wxGridEventHandler(DetailDlg::OnGridRightClick));
     Connect(ID_DETAILLIST, wxEVT_GRID_LABEL_LEFT_DCLICK, wxGridEventHandler(DetailDlg::OnToggleAutoRowSize));
     Connect(ID_DETAILLIST, wxEVT_GRID_SELECT_CELL, wxGridEventHandler(DetailDlg::OnGridSelectCell));
+    Connect(ID_DETAILLIST, wxEVT_GRID_EDITOR_HIDDEN, wxGridEventHandler(DetailDlg::OnEditorHidden));
     Connect(wxEVT_INIT_DIALOG, wxInitDialogEventHandler(DetailDlg::OnInitDialog));
     Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart));
     Connect(wxEVT_ENTER_WINDOW, wxMouseEventHandler(DetailDlg::OnMouseEnter));
@@ -406,6 +407,24 @@ void DetailDlg::OnGridSelectCell(wxGridEvent& event)
 
 void DetailDlg::OnGridRowSize(wxGridSizeEvent&)
 {
+}
+
+void DetailDlg::OnEditorHidden(wxGridEvent& event)
+{
+    event.Skip();
+    // GTK moves every child of a scrolled grid, hidden ones too, and complains
+    // of each hidden one: the put-away editor goes once the grid is done with
+    // it, and the next edit makes it anew.
+    const int row = event.GetRow(), col = event.GetCol();
+    CallAfter([this, row, col] {
+        if (m_grid->IsCellEditControlShown() || row < 0 || row >= m_grid->GetNumberRows() || col < 0 ||
+            col >= m_grid->GetNumberCols())
+            return;
+        wxGridCellEditor* editor = m_grid->GetCellEditor(row, col);
+        if (editor->IsCreated() && !editor->GetWindow()->IsShown())
+            editor->Destroy();
+        editor->DecRef();
+    });
 }
 
 void DetailDlg::OnMouseEnter(wxMouseEvent&)

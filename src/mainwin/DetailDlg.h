@@ -62,6 +62,7 @@ private:
     void OnToggleAutoRowSize(wxGridEvent& event);
     void OnGridSelectCell(wxGridEvent& event);
     void OnGridRowSize(wxGridSizeEvent& event);
+    void OnEditorHidden(wxGridEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnDragStart(wxMouseEvent& event);
     void OnMouseEnter(wxMouseEvent& event);

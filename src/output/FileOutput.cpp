@@ -311,6 +311,10 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     m_fieldSelectScroll = new wxScrolledWindow(m_fieldSelection, ID_FIELDSELECTSCROLL, wxDefaultPosition,
                                                wxDefaultSize, wxVSCROLL | wxHSCROLL,
                                                WindowName("ID_FIELDSELECTSCROLL"));
+    // The boxes stand on a panel of their own: GTK moves every child of a
+    // scrolled window when it scrolls, hidden ones too, and complains of each
+    // hidden box.
+    m_fieldBoxPanel = new wxPanel(m_fieldSelectScroll);
     wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
     const wxString boxTip = wxS("この項目一覧でチェックされている項目だけが\nファイルに出力されます。");
     for (int c = 0; c < 4; ++c)
@@ -319,7 +323,7 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
         for (int r = 0; r < 10; ++r)
         {
             const int k = c * 10 + r;
-            wxCheckBox* box = new wxCheckBox(m_fieldSelectScroll, ID_FIELDNAME[k], wxS("Label"), wxDefaultPosition,
+            wxCheckBox* box = new wxCheckBox(m_fieldBoxPanel, ID_FIELDNAME[k], wxS("Label"), wxDefaultPosition,
                                              wxSize(200, 14), 0, wxDefaultValidator,
                                              wxString::Format(wxS("ID_FIELDNAME%d"), k + 1));
             box->SetValue(false);
@@ -329,9 +333,14 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
         }
         columns->Add(m_columnSizers[c], 1, wxALL, 2);
     }
-    m_fieldSelectScroll->SetSizer(columns);
-    columns->Fit(m_fieldSelectScroll);
-    columns->SetSizeHints(m_fieldSelectScroll);
+    m_fieldBoxPanel->SetSizer(columns);
+    columns->Fit(m_fieldBoxPanel);
+    columns->SetSizeHints(m_fieldBoxPanel);
+    wxBoxSizer* boxHolder = new wxBoxSizer(wxVERTICAL);
+    boxHolder->Add(m_fieldBoxPanel, 0, wxEXPAND, 0);
+    m_fieldSelectScroll->SetSizer(boxHolder);
+    boxHolder->Fit(m_fieldSelectScroll);
+    boxHolder->SetSizeHints(m_fieldSelectScroll);
     selectionSizer->Add(m_fieldSelectScroll, 0, wxALL | centreH, 0);
     m_fieldSelection->SetSizer(selectionSizer);
     selectionSizer->Fit(m_fieldSelection);
@@ -458,6 +467,7 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
         }
         for (wxBoxSizer* column : m_columnSizers)
             column->Layout();
+        m_fieldBoxPanel->Layout();
         m_fieldSelectScroll->Layout();
     }
 
@@ -566,6 +576,7 @@ void FileOutput::FitWidth(int room)
         const int width = std::max(widest, now - (boxCut + 3) / 4);
         for (wxCheckBox* box : fieldBoxes)
             SetWidth(box, width);
+        RefitPanel(m_fieldBoxPanel);
         RefitPanel(m_fieldSelectScroll);
         RefitPanel(m_fieldSelection);
         rows->Layout();

@@ -115,6 +115,7 @@ private:
     wxPanel* m_optionPanel;
     wxPanel* m_panel2;
     wxScrolledWindow* m_fieldSelectScroll;
+    wxPanel* m_fieldBoxPanel; // the field boxes, inside m_fieldSelectScroll
     wxScrolledWindow* m_fieldSelection;
     wxPanel* m_panel1;
     wxBoxSizer* m_columnSizers[4];

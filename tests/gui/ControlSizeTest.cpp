@@ -516,3 +516,55 @@ TEST_F(ControlSizeTest, HistoryListKeepsTheSearchBoxsWidthAfterALongKey)
     EXPECT_LE(width, box->GetSize().GetWidth());
     EXPECT_GT(PopupCellWidth(box, wxS("t")), 0);
 }
+
+// GTK moves every child of a scrolled window when it scrolls, hidden ones
+// too, and complains of each hidden one: scrolling the field boxes of a short
+// screen, with the boxes beyond the database's fields hidden, and scrolling
+// the detail window's rows after its editor was put away, are silent.
+TEST_F(ControlSizeTest, ScrollingPastHiddenControlsIsSilent)
+{
+    StartWithFields(13);
+    seams.desktop->displaySize = wxSize(800, 600);
+    {
+        FileOutput output(dialog, wxID_ANY);
+        ShowOutput(output);
+        wxScrolledWindow* boxes =
+            dynamic_cast<wxScrolledWindow*>(wxWindow::FindWindowByName("ID_FIELDSELECTSCROLL", &output));
+        ASSERT_NE(boxes, nullptr);
+        ASSERT_GT(boxes->GetVirtualSize().y, boxes->GetClientSize().y) << "the boxes scroll";
+        ASSERT_FALSE(output.fieldBoxes[13]->IsShown());
+        ToolkitComplaints complaints;
+        boxes->Scroll(0, 3);
+        Settle();
+        boxes->Scroll(0, 0);
+        Settle();
+        EXPECT_EQ(complaints.Read(), "");
+        output.Hide();
+    }
+
+    DetailDlg* detail = wxGetApp().Detail;
+    ASSERT_NE(detail, nullptr);
+    detail->SetRecord(1);
+    detail->Show();
+    Settle();
+    detail->SetSize(wxSize(400, 120));
+    Settle();
+    wxGrid* grid = detail->GetGrid();
+    grid->SetGridCursor(1, 0);
+    grid->EnableCellEditControl(true);
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    grid->DisableCellEditControl();
+    Settle();
+    ToolkitComplaints complaints;
+    grid->Scroll(0, 5);
+    Settle();
+    grid->Scroll(0, 0);
+    Settle();
+    EXPECT_EQ(complaints.Read(), "");
+    // The next edit makes the editor anew.
+    grid->SetGridCursor(2, 0);
+    grid->EnableCellEditControl(true);
+    EXPECT_TRUE(grid->IsCellEditControlShown());
+    grid->DisableCellEditControl();
+    detail->Hide();
+}

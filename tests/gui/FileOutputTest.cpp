@@ -231,7 +231,8 @@ TEST(FileOutputDialog, FreshDialogIsBuiltAsLaidDownAndIgnoresIdPositionAndSize)
         wxCheckBox* box = dialog.fieldBoxes[k];
         EXPECT_EQ(box->GetName(), wxString::Format("ID_FIELDNAME%d", k + 1));
         EXPECT_EQ(box->GetId(), FileOutput::ID_FIELDNAME[k]);
-        EXPECT_EQ(box->GetParent()->GetName(), "ID_FIELDSELECTSCROLL");
+        // On a panel of their own inside the scrolled area, which scrolls it whole.
+        EXPECT_EQ(box->GetParent()->GetParent()->GetName(), "ID_FIELDSELECTSCROLL");
         EXPECT_EQ(box->GetLabel(), "Label");
         EXPECT_FALSE(box->IsChecked());
         EXPECT_TRUE(box->IsShown());
