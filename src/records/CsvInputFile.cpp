@@ -237,7 +237,7 @@ bool CsvInputFile::ReadRawLine(const char*& data, size_t& size)
         if (m_refusedLines.size() < kRefusedListed)
             m_refusedLines.push_back(number);
         ++m_refusedCount;
-        if (m_stop && m_stop())
+        if (!m_atEnd && m_stop && m_stop())
         {
             m_atEnd = true;
             return false;
