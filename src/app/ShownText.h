@@ -41,8 +41,10 @@ inline wxString Name(const wxString& name)
 // splits a surrogate pair.
 wxString Cut(std::u16string_view text, size_t maxChars = FieldChars);
 
-// Lines of the output dialog's preview.
+// Lines of the output dialog's preview, and its characters in all: the text
+// box lays out every character it is given, a second or so per million.
 constexpr size_t PreviewLines = 10000;
+constexpr size_t PreviewChars = 1 << 20;
 
 // text with each line cut to lineChars and the lines beyond maxLines
 // replaced by one ellipsis.

@@ -9,7 +9,7 @@
 #include "output/FileSink.h"
 #include "output/OutputPath.h"
 #include "output/StoreOutputSource.h"
-#include "output/StringSink.h"
+#include "output/PreviewSink.h"
 #include "records/InitialFile.h"
 #include "recordlist/RecordManager.h"
 
@@ -422,7 +422,7 @@ void FileOutput::WriteRecord(OutputSink& sink, int unitFormat, int index)
 void FileOutput::UpdatePreview()
 {
     PrepareFormatter();
-    StringSink sink;
+    PreviewSink sink;
     const int hits = Source().GetHitCount();
     const int shown = std::min<int>(hits, PreviewRecords);
     if (hits > 0)
@@ -435,7 +435,7 @@ void FileOutput::UpdatePreview()
     // A NUL byte of the database is written to the file as it is, but the
     // toolkit's text box refuses a text holding one.
     // The preview shows the beginning of a long field; the file gets it whole.
-    wxString text = ShownText::CutLines(sink.GetText(), ShownText::FieldChars, ShownText::PreviewLines);
+    wxString text = sink.GetText();
     for (wxString::iterator it = text.begin(); it != text.end(); ++it)
         if (*it == wxUniChar(0))
             *it = wxUniChar(0xFFFD);

@@ -63,24 +63,23 @@ void OutputFormatter::WriteDelimited(OutputSink& sink, int rec) const
     const int fields = std::min<int>(m_source.GetFieldCount(), MaxFields);
     const wxString separator = m_format == Csv ? wxS(",") : wxS("\t");
     bool first = true;
-    for (int k = 0; k < fields; ++k)
+    for (int k = 0; k < fields && sink.Room() > 0; ++k)
     {
         if (!m_selected[k])
             continue;
         if (!first)
             sink.Write(separator);
         first = false;
-        const wxString& text = m_source.GetField(rec, k);
         // Only a comma makes a value quoted; inner quotes stay as they are.
-        if (m_format == Csv && text.find(',') != wxString::npos)
+        if (m_format == Csv && m_source.FieldContains(rec, k, ','))
         {
             sink.Write(wxS("\""));
-            sink.Write(text);
+            sink.Write(Field(rec, k, sink.LineRoom()));
             sink.Write(wxS("\""));
         }
         else
         {
-            sink.Write(text);
+            sink.Write(Field(rec, k, sink.LineRoom()));
         }
     }
     sink.EndLine();
@@ -89,36 +88,41 @@ void OutputFormatter::WriteDelimited(OutputSink& sink, int rec) const
 void OutputFormatter::WriteBlock(OutputSink& sink, int rec) const
 {
     const int fields = std::min<int>(m_source.GetFieldCount(), MaxFields);
-    for (int k = 0; k < fields; ++k)
+    for (int k = 0; k < fields && sink.Room() > 0; ++k)
     {
         if (!m_selected[k])
             continue;
-        const wxString& name = m_source.GetField(0, k);
-        const wxString& value = m_source.GetField(rec, k);
+        // A name that fits is padded: a cut one must still be longer than that.
+        const wxString name = Field(0, k, std::max<size_t>(sink.LineRoom(), NameWidth + 1));
         switch (m_format)
         {
         case Fixed1:
             sink.Write(PadName(name, NameWidth));
             sink.Write(ColonSpace());
-            WriteWrapped(sink, value);
+            WriteWrapped(sink, Field(rec, k, sink.Room()));
             break;
         case Fixed2:
             sink.Write(PadName(name, NameWidth));
             sink.Write(Colon());
             sink.Write(wxS("\t"));
-            sink.Write(value);
+            sink.Write(Field(rec, k, sink.LineRoom()));
             break;
         default:
             sink.Write(name);
             sink.Write(Colon());
             sink.Write(wxS("\t"));
-            sink.Write(value);
+            sink.Write(Field(rec, k, sink.LineRoom()));
             break;
         }
         sink.EndLine();
     }
     for (int i = 0; i < m_linesBetweenRecords; ++i)
         sink.EndLine();
+}
+
+wxString OutputFormatter::Field(int rec, int field, size_t room) const
+{
+    return room == SIZE_MAX ? m_source.GetField(rec, field) : m_source.GetFieldStart(rec, field, room);
 }
 
 void OutputFormatter::WriteWrapped(OutputSink& sink, const wxString& value) const
@@ -130,7 +134,7 @@ void OutputFormatter::WriteWrapped(OutputSink& sink, const wxString& value) cons
         return;
     }
     static const wxString indent(kIdeographicSpace, kNameColumn);
-    for (size_t start = 0; start < value.length(); start += piece)
+    for (size_t start = 0; start < value.length() && sink.Room() > 0; start += piece)
     {
         if (start > 0)
         {

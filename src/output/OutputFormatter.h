@@ -50,6 +50,8 @@ private:
     void WriteDelimited(OutputSink& sink, int rec) const;
     void WriteBlock(OutputSink& sink, int rec) const;
     void WriteWrapped(OutputSink& sink, const wxString& value) const;
+    // The field, or as much of its beginning as a sink with that room keeps.
+    wxString Field(int rec, int field, size_t room) const;
 
     const OutputSource& m_source;
     int m_format = Fixed3;

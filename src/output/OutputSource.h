@@ -3,6 +3,8 @@
 // of the records. Record 0 holds the field names.
 #include <wx/string.h>
 
+#include <cstddef>
+
 class OutputSource
 {
 public:
@@ -14,4 +16,14 @@ public:
     // The record number at position pos (0-based) of the hit list.
     virtual int GetHit(int pos) const = 0;
     virtual wxString GetField(int rec, int field) const = 0;
+    // The first maxChars characters of the field, for a sink that keeps no
+    // more; a store answers without converting the rest.
+    virtual wxString GetFieldStart(int rec, int field, size_t maxChars) const
+    {
+        return GetField(rec, field).Left(maxChars);
+    }
+    virtual bool FieldContains(int rec, int field, wxUniChar c) const
+    {
+        return GetField(rec, field).find(c) != wxString::npos;
+    }
 };

@@ -1,5 +1,8 @@
 #include "output/StoreOutputSource.h"
 #include "records/RecordStore.h"
+#include "records/Utf16.h"
+
+#include <algorithm>
 
 bool StoreOutputSource::IsBusy() const
 {
@@ -24,4 +27,18 @@ int StoreOutputSource::GetHit(int pos) const
 wxString StoreOutputSource::GetField(int rec, int field) const
 {
     return m_store ? m_store->GetField(rec, field) : wxString();
+}
+
+wxString StoreOutputSource::GetFieldStart(int rec, int field, size_t maxChars) const
+{
+    return m_store ? Utf16::ToString(Utf16::Prefix(m_store->FieldView(rec, field), maxChars)) : wxString();
+}
+
+bool StoreOutputSource::FieldContains(int rec, int field, wxUniChar c) const
+{
+    if (!m_store)
+        return false;
+    const std::u16string_view text = m_store->FieldView(rec, field);
+    // The callers look for basic-plane characters, which are one unit each.
+    return c.GetValue() <= 0xFFFF && std::find(text.begin(), text.end(), static_cast<char16_t>(c.GetValue())) != text.end();
 }

@@ -15,6 +15,8 @@ public:
     int GetHitCount() const override;
     int GetHit(int pos) const override;
     wxString GetField(int rec, int field) const override;
+    wxString GetFieldStart(int rec, int field, size_t maxChars) const override;
+    bool FieldContains(int rec, int field, wxUniChar c) const override;
 
 private:
     const RecordStore* m_store;

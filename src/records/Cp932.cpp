@@ -9,6 +9,7 @@
 #include <wx/log.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include <array>
 #include <vector>
@@ -73,6 +74,48 @@ bool HasTagCharacter(const wxString& text)
     return false;
 }
 
+// What each basic-plane character encodes to, asked of the converter once
+// per character and thread: a line full of characters CP932 lacks (the
+// U+FFFD of bad bytes, say) then costs a lookup per character, not a call.
+class CharCodes
+{
+public:
+    // Appends the character's bytes, or "?" when it has none.
+    void Append(wxCSConv& conv, wxUniChar ch, std::string& out)
+    {
+        const wxUniChar::value_type c = ch.GetValue();
+        if (c > 0xFFFF)
+        {
+            AppendOne(conv, ch, out);
+            return;
+        }
+        uint32_t& code = m_codes[c];
+        if (code == 0)
+        {
+            std::string one;
+            AppendOne(conv, ch, one);
+            code = one.size() == 1 ? (1u << 16) | static_cast<unsigned char>(one[0])
+                                   : (2u << 16) | static_cast<uint32_t>(static_cast<unsigned char>(one[0])) << 8 |
+                                         static_cast<unsigned char>(one[1]);
+        }
+        if (code >> 16 == 2)
+            out += static_cast<char>((code >> 8) & 0xFF);
+        out += static_cast<char>(code & 0xFF);
+    }
+
+private:
+    static void AppendOne(wxCSConv& conv, wxUniChar ch, std::string& out)
+    {
+        wxCharBuffer one = wxString(ch).mb_str(conv);
+        if (one.length() > 0)
+            out.append(one.data(), one.length());
+        else
+            out += '?';
+    }
+
+    std::vector<uint32_t> m_codes = std::vector<uint32_t>(0x10000, 0);
+};
+
 std::string EncodeChars(wxCSConv& conv, const wxString& text)
 {
     if (!HasTagCharacter(text))
@@ -82,21 +125,16 @@ std::string EncodeChars(wxCSConv& conv, const wxString& text)
             return std::string(whole.data(), whole.length());
     }
     // Something in the text has no CP932 form: encode one character at a time.
+    thread_local CharCodes codes;
     std::string out;
     out.reserve(text.length() * 2);
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    const wchar_t* p = text.wc_str();
+    for (const wchar_t* end = p + text.length(); p < end; ++p)
     {
-        wxUniChar ch = *it;
-        if (ch.IsAscii())
-        {
-            out += static_cast<char>(ch.GetValue());
-            continue;
-        }
-        wxCharBuffer one = wxString(ch).mb_str(conv);
-        if (one.length() > 0)
-            out.append(one.data(), one.length());
+        if (static_cast<uint32_t>(*p) < 0x80)
+            out += static_cast<char>(*p);
         else
-            out += '?';
+            codes.Append(conv, wxUniChar(*p), out);
     }
     return out;
 }

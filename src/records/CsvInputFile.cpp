@@ -79,6 +79,7 @@ bool CsvInputFile::Open(const wxString& path)
     m_file.reset(f);
     m_buffer.resize(kChunk);
     m_pos = m_end = 0;
+    m_bufferStart = 0;
     m_atEnd = false;
     m_lineEnds = 0;
     m_lineNumber = 0;
@@ -108,6 +109,7 @@ bool CsvInputFile::Fill()
     if (m_atEnd)
         return false;
     // A read error counts as the end of the file.
+    m_bufferStart += m_end;
     size_t got = fread(m_buffer.data(), 1, m_buffer.size(), m_file.get());
     m_pos = 0;
     m_end = got;
@@ -235,6 +237,11 @@ bool CsvInputFile::ReadRawLine(const char*& data, size_t& size)
         if (m_refusedLines.size() < kRefusedListed)
             m_refusedLines.push_back(number);
         ++m_refusedCount;
+        if (!m_atEnd && m_stop && m_stop())
+        {
+            m_atEnd = true;
+            return false;
+        }
     }
 }
 

@@ -43,6 +43,12 @@ public:
     size_t GetMaxLineBytes() const { return m_maxLineBytes; }
     // The number in the file of the line last returned.
     long GetLineNumber() const { return m_lineNumber; }
+    // The number of the line being read, or of the next one once a line end
+    // has been passed.
+    long GetCurrentLineNumber() const { return m_lineEnds + 1; }
+    // The bytes of the file read so far: the lines returned or passed over
+    // and their line ends.
+    unsigned long long GetBytesRead() const { return m_bufferStart + m_pos; }
     // Consulted while a long line is passed over: true ends the reading.
     void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
 
@@ -80,6 +86,7 @@ private:
     std::vector<char> m_buffer;
     size_t m_pos = 0;
     size_t m_end = 0;
+    unsigned long long m_bufferStart = 0;  // the file offset of the buffer's first byte
     bool m_atEnd = false; // the end of the file (or a read error) was met
     std::string m_lineBytes;
     size_t m_maxLineBytes;

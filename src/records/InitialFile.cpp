@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <climits>
@@ -47,7 +48,9 @@ bool IsKeyName(const KeyNames& names, std::wstring_view name)
 // last of each within a group; earlier ones are overridden anyway), group
 // headers and lines it cannot parse, which it reports. Comments and every
 // other key are left out, so a file of a million keys costs what its text
-// costs, not a million entries of the parser.
+// costs, not a million entries of the parser. Beyond the first thousand
+// headers and odd lines the rest of them are left out too; the keys read at
+// the top level still count wherever they stand.
 wxString KeptLines(const wxString& text, const KeyNames& names)
 {
     const size_t kMaxOtherLines = 1000;  // group headers and lines that do not parse
@@ -61,8 +64,9 @@ wxString KeptLines(const wxString& text, const KeyNames& names)
     std::map<std::pair<std::wstring_view, std::wstring_view>, size_t> last;
     std::wstring_view group;
     size_t others = 0;
+    bool groupLeftOut = false;
     const std::wstring_view all(text.wc_str(), text.length());
-    for (size_t begin = 0; begin < all.size() && others <= kMaxOtherLines;)
+    for (size_t begin = 0; begin < all.size();)
     {
         size_t end = all.find_first_of(L"\r\n", begin);
         if (end == std::wstring_view::npos)
@@ -73,10 +77,16 @@ wxString KeptLines(const wxString& text, const KeyNames& names)
         if (first == std::wstring_view::npos || line[first] == ';' || line[first] == '#')
             continue;
         line.remove_prefix(first);
+        const bool keepOthers = others < kMaxOtherLines;
         if (line[0] == '[')
         {
             group = line;
-            lines.push_back({line, {}, {}});
+            // Without its header a group's entries would fall into the group
+            // kept last; the top level opened again is always kept.
+            const bool top = line.substr(0, line.find_last_not_of(L" \t") + 1) == L"[/]";
+            if (keepOthers || top)
+                lines.push_back({line, {}, {}});
+            groupLeftOut = !keepOthers && !top;
             ++others;
             continue;
         }
@@ -86,10 +96,11 @@ wxString KeptLines(const wxString& text, const KeyNames& names)
             name.remove_suffix(1);
         if (!entry || name.empty() || name.find_first_of(L" \t\\\"[") != std::wstring_view::npos)
         {
-            lines.push_back({line, {}, {}});
+            if (keepOthers)
+                lines.push_back({line, {}, {}});
             ++others;
         }
-        else if (IsKeyName(names, name))
+        else if (!groupLeftOut && IsKeyName(names, name))
         {
             last[{group, name}] = lines.size();
             lines.push_back({line, group, name});
@@ -123,7 +134,8 @@ std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path, const KeyNames& n
     wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
     std::unique_ptr<wxFileConfig> config(new wxFileConfig(stream, wxConvUTF8));
     wxSetAssertHandler(handler);
-    config->SetExpandEnvVars(true);
+    // Expanded key by key, within a limit: see ReadValue.
+    config->SetExpandEnvVars(false);
     return config;
 }
 
@@ -193,20 +205,56 @@ bool ParseWhole(const wxString& text, int& value)
     return true;
 }
 
+// What environment variables may add to one value: a file of a few MiB
+// naming a long variable a million times would otherwise fill memory.
+const size_t kMaxExpansion = 1 << 16;
+
 // Every value is expanded (environment variables) before it is converted.
+// A value that would grow by more than the limit is read as missing, and the
+// framework's log says which key it was.
+bool ReadValue(wxConfigBase* config, const wxString& key, wxString& value)
+{
+    wxString raw;
+    if (!config->Read(key, &raw))
+        return false;
+    // The variables the framework may replace, counted at their full length:
+    // $NAME, ${NAME} and $(NAME).
+    size_t added = 0;
+    bool found = false;
+    const size_t n = raw.length();
+    for (size_t i = raw.find('$'); i != wxString::npos; i = raw.find('$', i + 1))
+    {
+        size_t begin = i + 1;
+        if (begin < n && (raw[begin] == '{' || raw[begin] == '('))
+            ++begin;
+        size_t end = begin;
+        while (end < n && (wxIsalnum(raw[end]) || raw[end] == '_'))
+            ++end;
+        wxString variable;
+        if (end == begin || !wxGetEnv(raw.substr(begin, end - begin), &variable))
+            continue;
+        found = true;
+        added += variable.length();
+        if (added > kMaxExpansion)
+        {
+            wxLogError(wxS("設定 %s は環境変数を展開すると %zu 文字を超えて長くなるため、読み込みませんでした。"),
+                       key.StartsWith("/") ? key.Mid(1) : key, kMaxExpansion);
+            return false;
+        }
+    }
+    value = found ? wxExpandEnvVars(raw) : raw;
+    return true;
+}
+
 bool ReadText(wxConfigBase* config, const wxString& key, wxString& value)
 {
-    wxString text;
-    if (!config->Read(key, &text))
-        return false;
-    value = text;
-    return true;
+    return ReadValue(config, key, value);
 }
 
 bool ReadWhole(wxConfigBase* config, const wxString& key, int& number)
 {
     wxString text;
-    return config->Read(key, &text) && ParseWhole(text, number);
+    return ReadValue(config, key, text) && ParseWhole(text, number);
 }
 
 void ReadNumber(wxConfigBase* config, const wxString& key, int& field)

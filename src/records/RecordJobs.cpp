@@ -65,9 +65,14 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
         m_store.SetFieldCount(0);
         return true;
     }
-    // Once the field names are refused, nothing more need be read.
+    // Once the field names are refused, nothing more need be read; nor is
+    // anything beyond the total, lines passed over for their length included.
     bool looking = true;
-    file.SetStop([this, &file, &looking]() { return m_view.IsClosing() || (looking && file.GetRefusedCount() > 0); });
+    bool overTotal = false;
+    file.SetStop([this, &file, &looking, &overTotal, &settings]() {
+        overTotal = file.GetBytesRead() > settings.maxTotalBytes;
+        return m_view.IsClosing() || (looking && file.GetRefusedCount() > 0) || overTotal;
+    });
     const char* bytes;
     size_t size;
     const bool header = file.ReadRawLine(bytes, size);
@@ -106,14 +111,12 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
     // list in file order.
     std::atomic<int>* hits = m_store.GetHits(0);
     int n = 1;
-    size_t total = size;
     long stoppedAt = 0;  // the line at which the reading stopped for the total's sake
     while (file.ReadRawLine(bytes, size))
     {
         if (m_view.IsClosing())
             break;
-        total += size;
-        if (total > settings.maxTotalBytes)
+        if (file.GetBytesRead() > settings.maxTotalBytes)
         {
             stoppedAt = file.GetLineNumber();
             break;
@@ -129,6 +132,9 @@ bool RecordJobs::Load(const wxString& path, const LoadSettings& settings)
             m_view.SetGaugeValue(n / 100);
         }
     }
+    // Stopped while a long line was passed over: the lines after it are not read.
+    if (overTotal && stoppedAt == 0 && !m_view.IsClosing())
+        stoppedAt = file.GetCurrentLineNumber() + 1;
     int recordCount = n - 1;
     m_store.SetRecordCount(recordCount);
     m_store.SetHitCount(0, recordCount);

@@ -44,6 +44,17 @@ inline std::u16string From(const wxString& text)
     return out;
 }
 
+// The first chars characters of text, a surrogate pair counted as one.
+inline std::u16string_view Prefix(std::u16string_view text, size_t chars)
+{
+    if (text.size() <= chars)
+        return text;
+    size_t units = 0;
+    for (size_t n = 0; n < chars && units < text.size(); ++n)
+        units += IsHighSurrogate(text[units]) && units + 1 < text.size() && IsLowSurrogate(text[units + 1]) ? 2 : 1;
+    return text.substr(0, units);
+}
+
 inline wxString ToString(std::u16string_view text)
 {
     std::wstring out;

@@ -4,7 +4,9 @@
 #include "records/RecordStore.h"
 #include "records/Utf16.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <string_view>
 #include <vector>
 
@@ -188,9 +190,61 @@ bool IsDigit(wchar_t c, int& value)
     return false;
 }
 
+// Whether key occurs in text from start on, by Knuth, Morris and Pratt: no
+// character of the text is looked at twice, whatever the two hold.
+template <typename Char>
+bool FindLinear(const Char* text, size_t length, const Char* key, size_t keyLength)
+{
+    thread_local std::vector<size_t> border;
+    border.resize(keyLength);
+    border[0] = 0;
+    for (size_t i = 1, k = 0; i < keyLength; ++i)
+    {
+        while (k > 0 && key[i] != key[k])
+            k = border[k - 1];
+        if (key[i] == key[k])
+            ++k;
+        border[i] = k;
+    }
+    for (size_t i = 0, k = 0; i < length; ++i)
+    {
+        while (k > 0 && text[i] != key[k])
+            k = border[k - 1];
+        if (text[i] == key[k] && ++k == keyLength)
+            return true;
+    }
+    return false;
+}
+
+// The quick search looks for the key's first character and compares the
+// rest there. Over a text and a key of long runs of one character that costs
+// the text's length times the key's; once it has compared this many
+// characters per character of the text, the rest goes the linear way.
+const size_t kComparedPerCharacter = 8;
+
 inline bool Find(std::wstring_view text, const wxString& key)
 {
-    return text.find(std::wstring_view(key.wc_str(), key.length())) != std::wstring_view::npos;
+    const size_t m = key.length();
+    if (m == 0)
+        return true;
+    if (m > text.size())
+        return false;
+    const wchar_t* k = key.wc_str();
+    const wchar_t* p = text.data();
+    const wchar_t* end = text.data() + text.size();
+    const wchar_t* last = end - m + 1;
+    size_t budget = kComparedPerCharacter * text.size();
+    while ((p = wmemchr(p, k[0], static_cast<size_t>(last - p))) != nullptr)
+    {
+        const size_t same = static_cast<size_t>(std::mismatch(p + 1, p + m, k + 1).first - p);
+        if (same == m)
+            return true;
+        if (same > budget)
+            return FindLinear(p + 1, static_cast<size_t>(end - p - 1), k, m);
+        budget -= same;
+        ++p;
+    }
+    return false;
 }
 
 // The first c in [p, end), or end. The standard library's search for 16-bit
@@ -219,12 +273,19 @@ inline bool Find(std::u16string_view text, const std::u16string& key)
         return true;
     if (key.size() > text.size())
         return false;
+    const size_t m = key.size();
     const char16_t* p = text.data();
-    const char16_t* last = text.data() + (text.size() - key.size()) + 1;
+    const char16_t* end = text.data() + text.size();
+    const char16_t* last = end - m + 1;
+    size_t budget = kComparedPerCharacter * text.size();
     while ((p = FindUnit(p, last, key[0])) != last)
     {
-        if (std::char_traits<char16_t>::compare(p + 1, key.data() + 1, key.size() - 1) == 0)
+        const size_t same = static_cast<size_t>(std::mismatch(p + 1, p + m, key.data() + 1).first - p);
+        if (same == m)
             return true;
+        if (same > budget)
+            return FindLinear(p + 1, static_cast<size_t>(end - p - 1), key.data(), m);
+        budget -= same;
         ++p;
     }
     return false;

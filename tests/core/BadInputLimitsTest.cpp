@@ -112,3 +112,51 @@ TEST_F(SettingsWorld, HugeSideFilesAreRefusedAndJunkKeysCostNothing)
     EXPECT_EQ(s->FieldLabelWidth, 12);
     EXPECT_EQ(s->PageViewer, "viewer") << "the root group opened again";
 }
+
+// Environment variables cannot make a value grow without end: a value whose
+// variables would add more than 64 Ki characters is read as missing, and the
+// log names its key; below that, expansion is as usual.
+TEST_F(SettingsWorld, EnvironmentExpansionIsBounded)
+{
+    SetEnv("VORLISK_T_LONG", std::string(1000, 'x').c_str());
+    SetEnv("VORLISK_T_EMPTY", "");
+    std::string references;
+    for (int i = 0; i < 60; ++i)
+        references += i % 2 ? "${VORLISK_T_LONG}" : "$VORLISK_T_LONG";
+    std::string tooMany;
+    for (int i = 0; i < 70; ++i)
+        tooMany += "$(VORLISK_T_LONG)";
+    Write("work/Vorlisk.ini", "MainTitle=" + references + "\nPageViewer=" + tooMany + "\nPageViewerParam=a" +
+                                  tooMany + "\nFieldLabelWidth=1$VORLISK_T_EMPTY\n" + "DatabaseFilename=" +
+                                  std::string(100000, 'd') + "$VORLISK_T_EMPTY\n");
+    LogCapture log;
+    std::unique_ptr<InitialFile> s = Loaded();
+    EXPECT_EQ(s->MainTitle, wxString('x', 60000));
+    EXPECT_EQ(s->PageViewer, InitialFile().PageViewer);
+    EXPECT_EQ(s->PageViewerParam, InitialFile().PageViewerParam);
+    EXPECT_EQ(s->FieldLabelWidth, 1) << "an empty variable is expanded too";
+    EXPECT_EQ(s->DatabaseFilename, Expand("{cwd}/") + wxString('d', 100000)) << "a long value of its own is kept";
+    EXPECT_EQ(log.Count("PageViewer "), 1);
+    EXPECT_EQ(log.Count("PageViewerParam "), 1);
+    EXPECT_EQ(log.messages.size(), 2u);
+}
+
+// The parser gets no more than a thousand headers and odd lines, but a key of
+// the top level after them is still read; one inside a group left out is not.
+TEST_F(SettingsWorld, KeysAfterThousandsOfOddLinesAreRead)
+{
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "odd line " + std::to_string(i) + "\n";
+    text += "MainTitle=after the odd lines\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "[section" + std::to_string(i) + "]\n";
+    text += "PageViewer=in a section\n[/]\nPageViewerParam=top again\n";
+    Write("work/Vorlisk.ini", text);
+    LogCapture log;
+    std::unique_ptr<InitialFile> s = Loaded();
+    EXPECT_EQ(s->MainTitle, "after the odd lines");
+    EXPECT_EQ(s->PageViewer, InitialFile().PageViewer);
+    EXPECT_EQ(s->PageViewerParam, "top again");
+    EXPECT_LE(log.messages.size(), 1000u);
+}

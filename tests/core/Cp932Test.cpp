@@ -52,6 +52,29 @@ TEST(Cp932Encode, RoundTripsAndMarksUnencodable)
     EXPECT_EQ(Cp932::Encode(wxString(L"a\U000E0001b")), std::string("a?b"));
 }
 
+// A line holding a character CP932 lacks (as the U+FFFD of a bad byte) is
+// encoded character by character: every character of the code page must
+// come out as the whole line's conversion gives it, the first time and from
+// what was looked up before.
+TEST(Cp932Encode, CharacterByCharacterEqualsTheWholeLine)
+{
+    wxString every;
+    for (int b = 0xA1; b <= 0xDF; ++b)
+        every += Cp932::Decode(std::string(1, static_cast<char>(b)));
+    for (int lead = 0x81; lead <= 0xFC; ++lead)
+        for (int trail = 0x40; trail <= 0xFC; ++trail)
+        {
+            const wxString one = Cp932::Decode(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+            if (one.length() == 1 && one[0] != wxUniChar(0xFFFD))
+                every += one;
+        }
+    ASSERT_GT(every.length(), 7000u);
+    const std::string whole = Cp932::Encode(every);
+    const wxString bad(wxUniChar(0xFFFD), 1000);
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(Cp932::Encode(every + bad), whole + std::string(1000, '?')) << pass;
+}
+
 TEST(Cp932File, ReadsWritesAndReportsFailure)
 {
     const wxString dir = wxFileName::CreateTempFileName("vorlisk");

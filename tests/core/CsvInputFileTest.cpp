@@ -255,3 +255,37 @@ TEST(CsvInputFileRead, LinesBeyondTheLimitArePassedOverAndNumbered)
     EXPECT_EQ(small.GetRefusedLines(), (std::vector<long>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20}));
     EXPECT_EQ(small.GetRefusedCount(), 12);
 }
+
+// The stop is asked while a long line is passed over and after each line
+// refused: once it says so the reading ends there, the rest of the file
+// unread; the bytes read count the lines and their ends.
+TEST(CsvInputFileRead, StopEndsTheReadingInsideALongLine)
+{
+    TempDir dir;
+    const std::string endless(4 << 20, '\0');
+    dir.WriteBytes("db.csv", "head\r\n" + endless + "\nlast\n");
+    CsvInputFile in(1000);
+    ASSERT_TRUE(in.Open(dir / "db.csv"));
+    const char* data;
+    size_t size;
+    ASSERT_TRUE(in.ReadRawLine(data, size));
+    EXPECT_EQ(in.GetBytesRead(), 4u);
+    int asked = 0;
+    in.SetStop([&asked]() { return ++asked == 3; });
+    EXPECT_FALSE(in.ReadRawLine(data, size));
+    EXPECT_FALSE(in.IsOk());
+    EXPECT_EQ(asked, 3);
+    EXPECT_LT(in.GetBytesRead(), 1u << 20) << "the rest of the long line is not read";
+    EXPECT_EQ(in.GetRefusedLines(), std::vector<long>{2});
+    EXPECT_EQ(in.GetCurrentLineNumber(), 2);
+
+    // Short lines refused within the buffer ask it too.
+    dir.WriteBytes("short.csv", "head\n" + std::string(2000, 'x') + "\n" + std::string(2000, 'y') + "\nlast\n");
+    CsvInputFile refused(1000);
+    ASSERT_TRUE(refused.Open(dir / "short.csv"));
+    ASSERT_TRUE(refused.ReadRawLine(data, size));
+    refused.SetStop([]() { return true; });
+    EXPECT_FALSE(refused.ReadRawLine(data, size));
+    EXPECT_EQ(refused.GetRefusedCount(), 1);
+    EXPECT_EQ(refused.GetBytesRead(), 5u + 2000u);
+}

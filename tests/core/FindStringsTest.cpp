@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <string>
 
 namespace
 {
@@ -320,6 +322,49 @@ TEST(FindStringsParts, CompareValuesCodes)
         EXPECT_EQ(F::CompareValues(c.code, one, two), c.less) << c.code;
         EXPECT_EQ(F::CompareValues(c.code, one, one), c.equal) << c.code;
         EXPECT_EQ(F::CompareValues(c.code, one, zero), c.greater) << c.code;
+    }
+}
+// Long runs of one character in a key and a text make the quick search
+// compare the key again at every place; past a linear budget the rest is
+// searched another way, which must find exactly what the quick one would.
+TEST(FindStringsMatch, KeysOfLongRunsFindWhatAPlainSearchFinds)
+{
+    std::mt19937 random(20261216);
+    auto pick = [&random](const wchar_t* alphabet, size_t n) {
+        std::wstring out;
+        for (size_t i = 0; i < n; ++i)
+            out += alphabet[random() % 2];
+        return out;
+    };
+    int found = 0;
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        // A long run first, so that the budget is spent, then a mixed tail.
+        const bool kana = trial % 2 == 1;
+        const wchar_t* alphabet = kana ? L"\u30a2\u30ab" : L"ab";
+        const std::wstring run(1000 + random() % 1000, alphabet[0]);
+        const std::wstring text = run + pick(alphabet, random() % 300);
+        const std::wstring key = std::wstring(20 + random() % 40, alphabet[0]) + pick(alphabet, 1 + random() % 8);
+        const bool expected = text.find(key) != std::wstring::npos;
+        found += expected;
+        Store().SetLine(1, text);
+        for (bool ignoreCase : {false, true})
+            EXPECT_EQ(OneRow(F::Includes, key, ignoreCase).Match(Store(), 1), expected)
+                << trial << (ignoreCase ? " ignoring case" : "");
+    }
+    EXPECT_GT(found, 20);
+    EXPECT_LT(found, 180);
+
+    // A key of 70,000 characters over a line of a million, found at its end or not at all.
+    const std::wstring line(1000000, L'x');
+    const std::wstring key(70000, L'x');
+    for (bool ignoreCase : {false, true})
+    {
+        Store().SetLine(1, line + L"y");
+        EXPECT_TRUE(OneRow(F::Includes, key + L"y", ignoreCase).Match(Store(), 1));
+        Store().SetLine(1, line);
+        EXPECT_FALSE(OneRow(F::Includes, key + L"y", ignoreCase).Match(Store(), 1));
+        EXPECT_TRUE(OneRow(F::Excludes, key + L"y", ignoreCase).Match(Store(), 1));
     }
 }
 } // namespace

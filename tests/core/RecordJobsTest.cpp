@@ -447,4 +447,19 @@ TEST(LoadJob, LinesBeyondTheLimitAreLeftOutWithAMessage)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("8 行目から"), std::string::npos) << messages[0];
     }
+    {
+        // Lines passed over for their length count in the total too: a file of
+        // endless long lines is not read to its end.
+        settings.maxTotalBytes = 5000;
+        Loaded loaded;
+        wxString text = "a,b\r\n1,2\r\n";
+        for (int i = 0; i < 10; ++i)
+            text += longLine + "\r\n";
+        LoadText(loaded, text + "3,4\r\n", settings);
+        EXPECT_EQ(loaded.store->GetRecordCount(), 1);
+        Steps messages = loaded.view.Only({"message"});
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("3, 4, 5 行目"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("6 行目から"), std::string::npos) << messages[0];
+    }
 }
