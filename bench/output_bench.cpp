@@ -7,7 +7,7 @@
 #include "output/FileSink.h"
 #include "output/OutputFormatter.h"
 #include "output/OutputSource.h"
-#include "output/StringSink.h"
+#include "output/PreviewSink.h"
 #include "records/CsvInputFile.h"
 
 #include <benchmark/benchmark.h>
@@ -110,7 +110,7 @@ void OutputPreview(benchmark::State& state)
     const int records = std::min<int>(Database().GetHitCount(), OutputFormatter::PreviewRecords);
     for (auto _ : state)
     {
-        StringSink sink;
+        PreviewSink sink;
         f.WriteRecords(sink, records);
         benchmark::DoNotOptimize(sink.GetText().length());
     }
