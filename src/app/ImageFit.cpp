@@ -316,45 +316,55 @@ void Tiff(Reader& r, Found& f)
         if (r.Value(at + 4, big ? 8 : 4, little) != 1)
             continue;
         const Offset value = at + (big ? 12 : 8);
-        unsigned long long v = 0;
-        bool signedType = false;
+        // The integer types a side may have: their width, and whether they are
+        // signed (a negative side is no size).
+        int bytes = 0;
+        bool isSigned = false;
         switch (type)
         {
-        case 6: // SBYTE
-            signedType = true;
-            [[fallthrough]];
         case 1: // BYTE
-            v = r.Value(value, 1, little, &ok);
-            if (signedType && v >= 0x80)
-                continue;
+            bytes = 1;
+            break;
+        case 6: // SBYTE
+            bytes = 1;
+            isSigned = true;
+            break;
+        case 3: // SHORT
+            bytes = 2;
             break;
         case 8: // SSHORT
-            signedType = true;
-            [[fallthrough]];
-        case 3: // SHORT
-            v = r.Value(value, 2, little, &ok);
-            if (signedType && v >= 0x8000)
-                continue;
+            bytes = 2;
+            isSigned = true;
             break;
-        case 9: // SLONG
-            signedType = true;
-            [[fallthrough]];
         case 4:  // LONG
         case 13: // IFD
-            v = r.Value(value, 4, little, &ok);
-            if (signedType && v >= 0x80000000ULL)
-                continue;
+            bytes = 4;
+            break;
+        case 9: // SLONG
+            bytes = 4;
+            isSigned = true;
             break;
         case 16: // LONG8
         case 17: // SLONG8
         case 18: // IFD8
+            bytes = 8;
+            break;
+        default:
+            continue;
+        }
+        unsigned long long v = 0;
+        if (bytes < 8)
+        {
+            v = r.Value(value, bytes, little, &ok);
+            if (isSigned && v >= 1ULL << (8 * bytes - 1))
+                continue;
+        }
+        else
+        {
             // Eight bytes stand in the entry of a big file, elsewhere at an offset.
             v = r.Value(big ? value : r.Value(value, 4, little), 8, little, &ok);
             if (v > 0xFFFFFFFFULL)
                 continue;
-            break;
-        default:
-            continue;
         }
         if (!ok)
             continue;
