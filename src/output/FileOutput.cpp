@@ -11,6 +11,7 @@
 #include "output/StoreOutputSource.h"
 #include "output/PreviewSink.h"
 #include "records/InitialFile.h"
+#include "records/ProgramFiles.h"
 #include "recordlist/RecordManager.h"
 
 #include <wx/radiobox.h>
@@ -646,7 +647,7 @@ void FileOutput::OnOutput(wxCommandEvent&)
     // The output replaces its target: the database and the program's other
     // files must never be lost to a mistyped output name.
     const InitialFile* settings = wxGetApp().Settings;
-    if (settings && OutputPath::IsSameFile(fileName, settings->DatabaseFilename))
+    if (settings && ProgramFiles::IsSameFile(fileName, settings->DatabaseFilename))
     {
         Tell(wxS("データベースファイルには出力できません。\n\nファイル名：") + fileName, kFileNameError);
         return;

@@ -24,13 +24,8 @@ public:
     bool IsDirectoryWritable() const;
     // "KM.TXT" in any letter case may not be chosen as an output file.
     bool IsReservedName() const;
-    // Both names lead to one file, however they are spelt (other folders on
-    // the way, links, hard links); a file that does not exist yet by where
-    // its name puts it.
-    static bool IsSameFile(const wxString& a, const wxString& b);
-    // The path leads to one of the program's own files besides the database:
-    // the settings file, the user settings file, the position file or the
-    // page-offset file. Written over, the next start would lose it.
+    // The path leads to one of the program's own files (ProgramFiles) or to
+    // the position file. Written over, the next start would lose it.
     static bool IsProgramFile(const wxString& path, const InitialFile& settings);
 
 private:

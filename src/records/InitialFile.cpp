@@ -1,6 +1,7 @@
 #include "records/InitialFile.h"
 #include "records/Cp932.h"
 #include "records/PageFieldCalculator.h"
+#include "records/ProgramFiles.h"
 
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
@@ -508,8 +509,16 @@ void InitialFile::WritePositions()
         const int value = k.number ? this->*k.number : (this->*k.flag ? 1 : 0);
         text << k.key << '=' << wxString::Format("%d", value) << "\r\n";
     }
-    // The close goes on whatever happens; the framework's log keeps the failure.
-    if (!Cp932::WriteFile(PosFile, text))
+    // The close goes on whatever happens; the framework's log keeps the
+    // failure. A position file named like one of the files the program reads
+    // is taken for one that cannot be opened: written over, the next start
+    // would lose that file.
+    bool saved = false;
+    if (ProgramFiles::IsReadFile(PosFile, *this))
+        wxLogError(_("can't open file '%s'"), PosFile);
+    else
+        saved = Cp932::WriteFile(PosFile, text);
+    if (!saved)
         wxLogError(_("Error saving user configuration data."));
 }
 

@@ -1,11 +1,21 @@
 #pragma once
-// A file that takes the place of another only once it is whole: it is written
-// beside its target under a name of its own, flushed to disk and then renamed
-// over the target. A full disk, a failed write or a killed program leaves the
-// old file as it was, and no partial file ever carries the target's name.
+// A file that takes the place of another only once it is whole, the two ways
+// the desktop's own safe save goes:
+// - beside and renamed: the new file is written without a name (or under a
+//   hidden one where the file system has no unnamed files), carries the old
+//   file's owner, group, permissions, access lists and extended attributes,
+//   checked before the rename, and is renamed over the target;
+// - in place, where a new file could not carry all that (another owner, a
+//   second hard link, an access list that cannot be copied) or the folder
+//   takes no new file: the whole new content is first put aside, and only
+//   when the file system has room for it is it written over the target.
+// A full disk, a failed write or a failed preparation keeps the old file as
+// it was; a killed program leaves no file the user sees.
 #include <wx/string.h>
 
 #include <string>
+
+#include <sys/types.h>
 
 class ReplacingFile
 {
@@ -16,32 +26,54 @@ public:
     // A file neither committed nor discarded is discarded.
     ~ReplacingFile();
 
-    // Makes the new file beside the file that path leads to, symbolic links
-    // followed, so that a link stays a link. False, with nothing made, when
-    // that file exists but is not a regular file (a folder, a FIFO, a device:
-    // none is ever opened) or cannot be written, or when its folder takes no
-    // new file. GetError then tells why.
+    // Prepares the replacement of the file that path leads to, symbolic
+    // links followed, so that a link stays a link. False, with nothing made,
+    // when that file exists but is not a regular file (a folder, a FIFO, a
+    // device: none is ever opened) or cannot be written, or when it does not
+    // exist and its folder takes no new file. GetError then tells why.
     bool Open(const wxString& path);
     bool IsOpen() const { return m_fd >= 0; }
 
     // Appends bytes; a failure is remembered and reported by Commit.
     void Write(const void* data, size_t size);
 
-    // Flushes the new file to disk and renames it over the target, which keeps
-    // its permissions. False when anything failed: the new file is then
-    // removed and the target is untouched.
+    // Flushes the new content to disk and puts it in the target's place.
+    // False when anything failed, the flush of the folder included; unless
+    // that last flush failed, the target is then untouched.
     bool Commit();
-    // Removes the new file; the target stays as it was.
+    // Drops the new content; the target stays as it was.
     void Discard();
 
     // The system's error number of the first failure.
     int GetError() const { return m_error; }
 
+    // Every flush to disk goes through this function (fsync by default), so
+    // that a test can make one fail; null puts fsync back.
+    using SyncFunction = int (*)(int fd);
+    static void SetSyncFunction(SyncFunction sync);
+
 private:
     void Fail(int error);
+    int OpenBeside();
+    bool OpenTarget();
+    bool OpenInPlace();
+    bool KeepsWhatTheOldFileHad() const;
+    bool CommitBeside();
+    bool LinkHidden();
+    bool CommitInPlace();
 
-    int m_fd = -1;
-    std::string m_target; // in the file system's encoding
-    std::string m_temp;
+    int m_fd = -1;       // the new content: the file beside, or what is put aside
+    int m_targetFd = -1; // in place: the target, open for writing
+    bool m_inPlace = false;
+    bool m_unnamed = false; // the new file has no name yet
+    bool m_exists = false;
+    uid_t m_uid = 0;        // the old file's, when it exists
+    gid_t m_gid = 0;
+    mode_t m_mode = 0;
+    ino_t m_ino = 0;
+    dev_t m_dev = 0;
+    off_t m_size = 0;       // bytes written
+    std::string m_target;   // in the file system's encoding
+    std::string m_temp;     // the hidden name beside, while it exists
     int m_error = 0;
 };

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "InitialFileTestUtil.h"
+#include "OrdinaryUser.h"
 
 #include <wx/dir.h>
 
@@ -17,6 +18,14 @@ std::string ReadBytes(const wxString& path)
 }
 
 const int NotStored = InitialFile::NotStored;
+
+// The folders of the world may be entered by the ordinary user the steps of
+// a test run as.
+void Share(const std::vector<wxString>& folders)
+{
+    for (const wxString& folder : folders)
+        chmod(folder.utf8_str(), 0755);
+}
 
 TEST_F(SettingsWorld, PositionFileReadsOnlyValidKnownKeys)
 {
@@ -135,10 +144,9 @@ TEST_F(SettingsWorld, PositionFileFailuresAreLoggedAndHarmless)
         {"a folder stands in its place", "here", true, false},
         {"the file is read-only", "ro", false, true},
     };
+    Share({m_tmp.Path(), m_cwd});
     for (const Case& c : cases)
     {
-        if (c.readOnly && geteuid() == 0)
-            continue; // permissions do not stop root
         Write("work/Vorlisk.ini", std::string("PosFileDir=") + c.posFileDir + "\nPosFileName=v.pos\n");
         const wxString path = Expand(wxString("{cwd}/") + c.posFileDir + "/v.pos");
         if (c.makeFolderInstead)
@@ -157,13 +165,23 @@ TEST_F(SettingsWorld, PositionFileFailuresAreLoggedAndHarmless)
             EXPECT_TRUE(log.messages.empty()) << c.name;
         }
         s->MainWindow_Left = 10;
-        LogCapture log;
-        s->WritePositions();
-        EXPECT_EQ(log.Count("can't open file '" + path + "'"), 1) << c.name;
-        EXPECT_EQ(log.Count("Error saving user configuration data."), 1) << c.name;
+        if (c.readOnly)
+            Share({Expand("{cwd}/ro")});
+        // Permissions stop an ordinary user only: the read-only file is
+        // written as one.
+        const auto write = [&] {
+            LogCapture log;
+            s->WritePositions();
+            STEP_CHECK(log.Count("can't open file '" + path + "'") == 1);
+            STEP_CHECK(log.Count("Error saving user configuration data.") == 1);
+            return std::string();
+        };
+        EXPECT_EQ(c.readOnly ? OrdinaryUser::Run(write) : write(), "") << c.name;
         EXPECT_EQ(wxDirExists(path), c.makeFolderInstead) << c.name;
         if (c.readOnly)
+        {
             EXPECT_EQ(ReadBytes(path), "MainWindow_Left=4\n");
+        }
         else
             EXPECT_FALSE(wxFileExists(path)) << c.name;
     }
@@ -218,14 +236,140 @@ TEST_F(SettingsWorld, PositionFileIsReplacedWholeOrNotAtAll)
 
 TEST_F(SettingsWorld, UnreadablePositionFileIsLoggedAndChangesNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
     Write("work/Vorlisk.pos", "MainWindow_Left=4\n");
     chmod(Expand("{cwd}/Vorlisk.pos").utf8_str(), 0);
-    InitialFile s;
-    LogCapture log;
-    s.ReadPositions();
-    EXPECT_EQ(s.MainWindow_Left, NotStored);
-    EXPECT_EQ(log.Count("can't open file 'Vorlisk.pos'"), 1);
+    Share({m_tmp.Path(), m_cwd});
+    EXPECT_EQ(OrdinaryUser::Run([] {
+                  InitialFile s;
+                  LogCapture log;
+                  s.ReadPositions();
+                  STEP_CHECK(s.MainWindow_Left == NotStored);
+                  STEP_CHECK(log.Count("can't open file 'Vorlisk.pos'") == 1);
+                  return std::string();
+              }),
+              "");
+}
+
+// Saved by an ordinary user where a new file could not keep what the old one
+// had, the position file is written in place: a shared installation's file
+// in a read-only folder, another owner's file written by a member of its
+// group. It keeps its owner, group, mode and inode.
+TEST_F(SettingsWorld, PositionFileKeepsItsOwnerAndItsFolder)
+{
+    struct Case
+    {
+        const char* name;
+        bool otherOwner;
+    };
+    const Case cases[] = {{"a writable file in a read-only folder", false},
+                          {"another owner's file written by its group", true}};
+    const std::string old = "MainWindow_Left=4\r\n";
+    for (const Case& c : cases)
+    {
+        if (c.otherOwner && !OrdinaryUser::CanSetUpOtherOwners())
+        {
+            std::cout << "skipped: " << c.name << ": files of another owner can only be set up by root\n";
+            continue;
+        }
+        const wxString folder = Expand(wxString("{tmp}/") + (c.otherOwner ? "group" : "shared"));
+        const wxString path = folder + "/Vorlisk.pos";
+        Write(std::string(folder.Mid(m_tmp.Path().length() + 1).utf8_str()) + "/Vorlisk.pos", old);
+        Share({m_tmp.Path(), m_cwd});
+        std::vector<gid_t> groups;
+        if (c.otherOwner)
+        {
+            ASSERT_EQ(chown(folder.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
+            ASSERT_EQ(chown(path.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
+            chmod(folder.utf8_str(), 0775);
+            chmod(path.utf8_str(), 0664);
+            groups = {OrdinaryUser::kShared};
+        }
+        else
+        {
+            if (geteuid() == 0)
+            {
+                ASSERT_EQ(chown(path.utf8_str(), OrdinaryUser::kWriter, OrdinaryUser::kWriterGroup), 0);
+            }
+            chmod(path.utf8_str(), 0644);
+            chmod(folder.utf8_str(), 0555);
+        }
+        struct stat before, after;
+        ASSERT_EQ(stat(path.utf8_str(), &before), 0);
+        InitialFile s;
+        s.PosFile = path;
+        s.MainWindow_Left = 10;
+        EXPECT_EQ(OrdinaryUser::Run(
+                      [&] {
+                          LogCapture log;
+                          s.WritePositions();
+                          STEP_CHECK(log.messages.empty());
+                          return std::string();
+                      },
+                      groups),
+                  "")
+            << c.name;
+        EXPECT_EQ(ReadBytes(path).substr(0, 20), "MainWindow_Left=10\r\n") << c.name;
+        ASSERT_EQ(stat(path.utf8_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+        EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        wxArrayString left;
+        EXPECT_EQ(wxDir::GetAllFiles(folder, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 1u) << c.name;
+        chmod(folder.utf8_str(), 0755);
+    }
+}
+
+// A position file named like one of the files the program reads is never
+// written, whatever way its name leads there: that file keeps every byte,
+// the log tells that the position file could not be opened. Positions are
+// still read from it at the start.
+TEST_F(SettingsWorld, PositionFileNeverReplacesAFileTheProgramReads)
+{
+    struct Case
+    {
+        const char* name;
+        const char* posFileName;
+    };
+    const Case cases[] = {
+        {"the settings file by its name", "Vorlisk.ini"},
+        {"the user settings file by a relative path", "../work/user.ini"},
+        {"the database by a symbolic link", "db-link"},
+        {"the page-offset file by a hard link", "pages-link"},
+    };
+    const char* const files[] = {"work/Vorlisk.ini", "work/user.ini", "work/db.csv", "work/pages.txt"};
+    for (const Case& c : cases)
+    {
+        Write("work/Vorlisk.ini", std::string("UserIniFileName=user.ini\r\nDatabaseFilename=db.csv\r\n"
+                                              "PageViewStartModFile=pages.txt\r\nMainWindow_Top=7\r\nPosFileName=") +
+                                      c.posFileName + "\r\n");
+        Write("work/user.ini", "MainTitle=user\r\n");
+        Write("work/db.csv", "No,Title\r\n1,a\r\n");
+        Write("work/pages.txt", "199501   3\r\n");
+        unlink("db-link");
+        unlink("pages-link");
+        ASSERT_EQ(symlink("db.csv", "db-link"), 0);
+        ASSERT_EQ(link("pages.txt", "pages-link"), 0);
+        std::vector<std::string> before;
+        for (const char* f : files)
+            before.push_back(ReadBytes(Expand(wxString("{tmp}/") + f)));
+
+        std::unique_ptr<InitialFile> s = Loaded();
+        ASSERT_EQ(s->PosFile, m_cwd + "/" + c.posFileName) << c.name;
+        {
+            LogCapture parsed; // the database and the page table are no settings text
+            s->ReadPositions();
+        }
+        EXPECT_EQ(s->MainWindow_Top, strcmp(c.posFileName, "Vorlisk.ini") == 0 ? 7 : NotStored) << c.name;
+        s->MainWindow_Left = 10;
+        LogCapture log;
+        s->WritePositions();
+        EXPECT_EQ(log.Count("can't open file '" + s->PosFile + "'"), 1) << c.name;
+        EXPECT_EQ(log.Count("Error saving user configuration data."), 1) << c.name;
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(ReadBytes(Expand(wxString("{tmp}/") + files[i])), before[i]) << c.name << ": " << files[i];
+        wxArrayString left;
+        EXPECT_EQ(wxDir::GetAllFiles(m_cwd, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 6u) << c.name;
+    }
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "records/ReplacingFile.h"
 #include "FileSizeLimit.h"
+#include "OrdinaryUser.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include <dirent.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace
@@ -52,6 +55,41 @@ mode_t ModeOf(const wxString& path)
     return stat(path.utf8_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+struct stat StatOf(const wxString& path)
+{
+    struct stat st = {};
+    lstat(path.utf8_str(), &st);
+    return st;
+}
+
+// The test's folder may be entered by the ordinary user the steps run as.
+void Share(const TempDir& dir)
+{
+    chmod(dir.Path().utf8_str(), 0755);
+}
+
+// Gives a file or folder to the user the steps run as, with the mode given.
+void GiveToWriter(const wxString& path, mode_t mode)
+{
+    if (geteuid() == 0)
+    {
+        EXPECT_EQ(chown(path.utf8_str(), OrdinaryUser::kWriter, OrdinaryUser::kWriterGroup), 0) << path;
+    }
+    EXPECT_EQ(chmod(path.utf8_str(), mode), 0) << path;
+}
+
+// Writes bytes through a replacement; the step's failure, else empty.
+std::string Replace(const wxString& path, const std::string& bytes)
+{
+    ReplacingFile file;
+    if (!file.Open(path))
+        return "cannot open " + std::string(path.utf8_str()) + ": " + strerror(file.GetError());
+    file.Write(bytes.data(), bytes.size());
+    if (!file.Commit())
+        return "cannot commit " + std::string(path.utf8_str()) + ": " + strerror(file.GetError());
+    return std::string();
+}
+
 // A FIFO opened for writing would wait for a reader for good; a test that
 // opens one ends the process instead of hanging.
 struct HangGuard
@@ -71,12 +109,14 @@ TEST(ReplacingFile, ReplacesTheTargetOnlyOnceItIsWhole)
         ASSERT_TRUE(file.Open(dir / "old.csv"));
         file.Write("new", 3);
         // Until the commit the target holds its old bytes and the new ones
-        // lie under another name: a kill now loses nothing.
+        // lie under no name (or a hidden one where the file system has no
+        // unnamed files): a kill now loses nothing and leaves nothing seen.
         EXPECT_EQ(ReadBytes(dir / "old.csv"), old);
         const Names during = Entries(dir.Path());
-        ASSERT_EQ(during.size(), 2u);
-        EXPECT_EQ(during[0], "old.csv");
-        EXPECT_EQ(during[1].rfind("old.csv.", 0), 0u) << during[1];
+        ASSERT_GE(during.size(), 1u);
+        EXPECT_EQ(during.back(), "old.csv");
+        for (size_t i = 0; i + 1 < during.size(); ++i)
+            EXPECT_EQ(during[i].rfind(".old.csv.", 0), 0u) << during[i];
         EXPECT_TRUE(file.Commit());
     }
     EXPECT_EQ(ReadBytes(dir / "old.csv"), "new");
@@ -150,16 +190,18 @@ TEST(ReplacingFile, RefusesWhatIsNoRegularFile)
     EXPECT_EQ(Entries(dir.Path()), before);
     EXPECT_TRUE(Entries(dir / "folder").empty());
 
-    // A read-only file stays as it is, as when it was opened in place
-    // (permissions do not stop root).
-    if (geteuid() != 0)
-    {
-        dir.WriteBytes("ro.txt", "kept");
-        chmod((dir / "ro.txt").utf8_str(), 0444);
-        ReplacingFile file;
-        EXPECT_FALSE(file.Open(dir / "ro.txt"));
-        EXPECT_EQ(ReadBytes(dir / "ro.txt"), "kept");
-    }
+    // A read-only file stays as it is, as when it was opened in place.
+    dir.WriteBytes("ro.txt", "kept");
+    chmod((dir / "ro.txt").utf8_str(), 0444);
+    Share(dir);
+    EXPECT_EQ(OrdinaryUser::Run([&] {
+                  ReplacingFile file;
+                  STEP_CHECK(!file.Open(dir / "ro.txt"));
+                  STEP_CHECK(file.GetError() == EACCES);
+                  return std::string();
+              }),
+              "");
+    EXPECT_EQ(ReadBytes(dir / "ro.txt"), "kept");
 }
 
 // A target reached through symbolic links keeps them: the file at the end of
@@ -196,4 +238,287 @@ TEST(ReplacingFile, KeepsLinksAndPermissions)
     EXPECT_TRUE(Write(file, "x"));
     umask(mask);
     EXPECT_EQ(ModeOf(dir / "fresh.txt"), 0640u);
+}
+
+// Where a new file could not carry what the old one had, the old file is
+// written in place, by an ordinary user: it keeps its owner and group, its
+// other links and its inode, and no file is left beside it.
+TEST(ReplacingFile, WritesInPlaceWhereANewFileWouldLoseWhatTheOldOneHad)
+{
+    struct Case
+    {
+        const char* name;
+        bool otherOwner;     // another user's file, written by a member of its group
+        bool readOnlyFolder; // the writer's own file in a folder that takes no new file
+        bool hardLink;
+    };
+    const Case cases[] = {
+        {"another owner's group-writable file", true, false, false},
+        {"a writable file in a read-only folder", false, true, false},
+        {"a file with a second hard link", false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.otherOwner && !OrdinaryUser::CanSetUpOtherOwners())
+        {
+            std::cout << "skipped: " << c.name << ": files of another owner can only be set up by root\n";
+            continue;
+        }
+        TempDir dir;
+        Share(dir);
+        const wxString folder = dir / "shared";
+        const wxString target = folder + "/out.txt";
+        dir.WriteBytes("shared/out.txt", std::string(5000, 'o'));
+        if (c.hardLink)
+        {
+            ASSERT_EQ(link(target.utf8_str(), (folder + "/other.txt").utf8_str()), 0);
+        }
+        std::vector<gid_t> groups;
+        if (c.otherOwner)
+        {
+            ASSERT_EQ(chown(folder.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
+            ASSERT_EQ(chown(target.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
+            chmod(folder.utf8_str(), 0775);
+            chmod(target.utf8_str(), 0664);
+            groups = {OrdinaryUser::kShared};
+        }
+        else
+        {
+            GiveToWriter(target, 0640);
+            GiveToWriter(folder, c.readOnlyFolder ? 0555 : 0755);
+        }
+        const struct stat before = StatOf(target);
+        const Names entries = Entries(folder);
+
+        EXPECT_EQ(OrdinaryUser::Run([&] { return Replace(target, "new"); }, groups), "") << c.name;
+
+        const struct stat after = StatOf(target);
+        EXPECT_EQ(ReadBytes(target), "new") << c.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+        EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        EXPECT_EQ(after.st_nlink, before.st_nlink) << c.name;
+        if (c.hardLink)
+        {
+            EXPECT_EQ(ReadBytes(folder + "/other.txt"), "new") << c.name;
+        }
+        EXPECT_EQ(Entries(folder), entries) << c.name;
+    }
+}
+
+namespace
+{
+// An access list in the system's own form: the owner and one more user may
+// read and write, the group read, others nothing (mode 0660, the mask rw).
+std::string AccessList(uint32_t user)
+{
+    std::string list;
+    auto put = [&](uint32_t value, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i)
+            list += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4); // version
+    const uint32_t any = 0xffffffff;
+    const uint32_t entries[][3] = {{0x01, 6, any}, {0x02, 6, user}, {0x04, 4, any}, {0x10, 6, any}, {0x20, 0, any}};
+    for (const auto& e : entries)
+    {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(e[2], 4);
+    }
+    return list;
+}
+
+std::string AttributeOf(const wxString& path, const char* name)
+{
+    char value[256];
+    const ssize_t n = getxattr(path.utf8_str(), name, value, sizeof value);
+    return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
+}
+} // namespace
+
+// The writer's own file with an access list and an extended attribute is
+// replaced by a new file that carries both, checked before the rename.
+TEST(ReplacingFile, KeepsAccessListsAndExtendedAttributes)
+{
+    TempDir dir;
+    Share(dir);
+    dir.WriteBytes("mine/out.txt", "old");
+    const wxString folder = dir / "mine";
+    const wxString target = folder + "/out.txt";
+    const std::string list = AccessList(64003);
+    if (setxattr(target.utf8_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0 ||
+        setxattr(target.utf8_str(), "user.note", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "the test folder's file system (" << dir.Path() << ") takes no access lists or user "
+                     << "attributes: " << strerror(errno);
+    GiveToWriter(folder, 0755);
+    if (geteuid() == 0)
+    {
+        ASSERT_EQ(chown(target.utf8_str(), OrdinaryUser::kWriter, OrdinaryUser::kWriterGroup), 0);
+    }
+    // A default list on the folder would give the new file one of its own.
+    const std::string folderList = AccessList(64004);
+    setxattr(folder.utf8_str(), "system.posix_acl_default", folderList.data(), folderList.size(), 0);
+    const struct stat before = StatOf(target);
+    const std::string acl = AttributeOf(target, "system.posix_acl_access");
+    ASSERT_FALSE(acl.empty());
+
+    EXPECT_EQ(OrdinaryUser::Run([&] { return Replace(target, "new"); }), "");
+
+    const struct stat after = StatOf(target);
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_NE(after.st_ino, before.st_ino) << "not renamed over the old file";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(AttributeOf(target, "system.posix_acl_access"), acl);
+    EXPECT_EQ(AttributeOf(target, "user.note"), "kept");
+    EXPECT_EQ(Entries(folder), Names{"out.txt"});
+}
+
+// In place the old file is touched only once the whole new content is put
+// aside and the file system has room for all of it.
+TEST(ReplacingFile, InPlaceKeepsTheOldFileWhenThereIsNoRoomOrThePreparationFails)
+{
+    TempDir dir;
+    Share(dir);
+    const std::string old(10000, 'o');
+    dir.WriteBytes("ro/out.txt", old);
+    const wxString target = dir / "ro/out.txt";
+    GiveToWriter(target, 0644);
+    GiveToWriter(dir / "ro", 0555);
+    EXPECT_EQ(OrdinaryUser::Run([&] {
+                  ReplacingFile file;
+                  STEP_CHECK(file.Open(target));
+                  const std::string big(65536, 'n');
+                  {
+                      FileSizeLimit full(4096);
+                      file.Write(big.data(), big.size());
+                  }
+                  STEP_CHECK(!file.Commit());
+                  STEP_CHECK(file.GetError() == EFBIG);
+                  return std::string();
+              }),
+              "");
+    EXPECT_EQ(ReadBytes(target), old);
+
+    if (!OrdinaryUser::CanSetUpOtherOwners())
+        GTEST_SKIP() << "a small file system can only be mounted by root (CI runs as root)";
+    const wxString small = dir / "small";
+    ASSERT_TRUE(wxFileName::Mkdir(small, 0755));
+    if (mount("tmpfs", small.utf8_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << strerror(errno);
+    struct Unmount
+    {
+        wxString path;
+        ~Unmount() { umount(path.utf8_str()); }
+    } unmount{small};
+    dir.WriteBytes("small/ro/out.txt", old);
+    GiveToWriter(small + "/ro/out.txt", 0644);
+    GiveToWriter(small + "/ro", 0555);
+    EXPECT_EQ(OrdinaryUser::Run([&] {
+                  ReplacingFile file;
+                  STEP_CHECK(file.Open(small + "/ro/out.txt"));
+                  const std::string big(200000, 'n');
+                  file.Write(big.data(), big.size());
+                  STEP_CHECK(!file.Commit());
+                  STEP_CHECK(file.GetError() == ENOSPC);
+                  return std::string();
+              }),
+              "");
+    EXPECT_EQ(ReadBytes(small + "/ro/out.txt"), old);
+}
+
+namespace
+{
+bool g_failFolderSync = false;
+
+// Fails the flush of a folder, or of a file, as a failing disk would.
+int FailingSync(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) == g_failFolderSync)
+    {
+        errno = EIO;
+        return -1;
+    }
+    return fsync(fd);
+}
+
+struct SyncFails
+{
+    explicit SyncFails(bool folder)
+    {
+        g_failFolderSync = folder;
+        ReplacingFile::SetSyncFunction(FailingSync);
+    }
+    ~SyncFails() { ReplacingFile::SetSyncFunction(nullptr); }
+};
+} // namespace
+
+// A flush that fails, of the file or of its folder, is a failed write: the
+// rename might not outlive a power loss. A failed flush of the file keeps
+// the old file.
+TEST(ReplacingFile, AFailedFlushIsAFailedWrite)
+{
+    struct Case
+    {
+        const char* name;
+        bool folder;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"the folder's flush after the rename", true, false},
+        {"the new file's flush", false, false},
+        {"the file's flush in place", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir dir;
+        Share(dir);
+        dir.WriteBytes("f/out.txt", "old");
+        const wxString target = dir / "f/out.txt";
+        GiveToWriter(target, 0644);
+        GiveToWriter(dir / "f", c.inPlace ? 0555 : 0755);
+        SyncFails fails(c.folder);
+        EXPECT_EQ(OrdinaryUser::Run([&] {
+                      ReplacingFile file;
+                      STEP_CHECK(file.Open(target));
+                      file.Write("new", 3);
+                      STEP_CHECK(!file.Commit());
+                      STEP_CHECK(file.GetError() == EIO);
+                      return std::string();
+                  }),
+                  "")
+            << c.name;
+        if (!c.folder && !c.inPlace)
+        {
+            EXPECT_EQ(ReadBytes(target), "old") << c.name;
+        }
+        EXPECT_EQ(Entries(dir / "f"), Names{"out.txt"}) << c.name;
+    }
+}
+
+// Under root the steps above really run as an ordinary user; elsewhere the
+// cases that need files of another owner are skipped, which CI must not do.
+TEST(ReplacingFile, PermissionCasesRunAsAnOrdinaryUserInCi)
+{
+    if (!OrdinaryUser::CanSetUpOtherOwners())
+    {
+        EXPECT_EQ(getenv("CI"), nullptr) << "CI runs the tests as root so that no permission case is skipped";
+        GTEST_SKIP() << "not root: the cases with files of another owner were skipped";
+    }
+    TempDir dir;
+    Share(dir);
+    dir.WriteBytes("root-only", "x");
+    chmod((dir / "root-only").utf8_str(), 0600);
+    EXPECT_EQ(OrdinaryUser::Run([&] {
+                  STEP_CHECK(getuid() == OrdinaryUser::kWriter && geteuid() == OrdinaryUser::kWriter);
+                  STEP_CHECK(getgid() == OrdinaryUser::kWriterGroup);
+                  STEP_CHECK(access((dir / "root-only").utf8_str(), R_OK) != 0);
+                  STEP_CHECK(chown((dir / "root-only").utf8_str(), getuid(), getgid()) != 0);
+                  return std::string();
+              }),
+              "");
 }
