@@ -2,9 +2,9 @@
 #include "output/OutputSink.h"
 #include "records/ReplacingFile.h"
 
-// Writes the output to a file in CP932, without a signature. The text goes
-// to a new file beside the target, which takes the target's place only when
-// it is whole: any failure of a write, of the flush or of the close is
+// Writes the output to a file in CP932, without a signature. The text takes
+// the target's place only when it is whole, keeping what the old file had
+// (see ReplacingFile): any failure of a write, of a flush or of the close is
 // remembered and reported by Close, and the old file is then kept as it was.
 class FileSink : public OutputSink
 {
@@ -16,7 +16,8 @@ public:
     ~FileSink() override = default;
 
     // False when the target cannot be replaced: it is not a regular file, it
-    // may not be written, or its folder takes no new file.
+    // may not be written, or it does not exist and its folder takes no new
+    // file.
     bool Open(const wxString& path);
     void Write(const wxString& text) override;
     void EndLine() override;

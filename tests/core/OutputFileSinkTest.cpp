@@ -1,10 +1,12 @@
 #include "output/FileSink.h"
 #include "FileSizeLimit.h"
+#include "OrdinaryUser.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -76,4 +78,65 @@ TEST(OutputFileSink, FailuresAreReportedAndKeepTheOldFile)
     EXPECT_EQ(ReadBytes(dir / "old.csv"), old);
     wxArrayString left;
     EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &left), 1u);
+}
+
+namespace
+{
+int FailFolderSync(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+    {
+        errno = EIO;
+        return -1;
+    }
+    return fsync(fd);
+}
+} // namespace
+
+// An output written by an ordinary user: over a file of the writer's group
+// in a folder it may write, but of another owner, the file keeps its owner
+// and group (written in place); a failed flush of the folder after the
+// rename is a failed output.
+TEST(OutputFileSink, KeepsTheOwnerAndReportsAFailedFlushOfTheFolder)
+{
+    TempDir dir;
+    chmod(dir.Path().utf8_str(), 0755);
+    dir.WriteBytes("shared/out.txt", std::string(5000, 'o'));
+    const wxString folder = dir / "shared";
+    const wxString target = folder + "/out.txt";
+    const auto output = [&] {
+        FileSink sink;
+        STEP_CHECK(sink.Open(target));
+        sink.Write(wxS("記事"));
+        sink.EndLine();
+        STEP_CHECK(sink.Close());
+        return std::string();
+    };
+    if (OrdinaryUser::CanSetUpOtherOwners())
+    {
+        ASSERT_EQ(chown(folder.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
+        ASSERT_EQ(chown(target.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
+        chmod(folder.utf8_str(), 0775);
+        chmod(target.utf8_str(), 0664);
+        EXPECT_EQ(OrdinaryUser::Run(output, {OrdinaryUser::kShared}), "");
+        struct stat st;
+        ASSERT_EQ(stat(target.utf8_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, OrdinaryUser::kOwner);
+        EXPECT_EQ(st.st_gid, OrdinaryUser::kShared);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(ReadBytes(target), "\x8B\x4C\x8E\x96\r\n");
+    }
+    else
+    {
+        std::cout << "skipped: another owner's file: files of another owner can only be set up by root\n";
+    }
+
+    dir.WriteBytes("mine/out.txt", "old");
+    ReplacingFile::SetSyncFunction(FailFolderSync);
+    FileSink sink;
+    const bool opened = sink.Open(dir / "mine/out.txt");
+    sink.Write("new");
+    EXPECT_FALSE(opened && sink.Close());
+    ReplacingFile::SetSyncFunction(nullptr);
 }
