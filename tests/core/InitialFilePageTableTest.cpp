@@ -1,4 +1,5 @@
 #include "InitialFileTestUtil.h"
+#include "OrdinaryUser.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,15 +64,21 @@ TEST_F(SettingsWorld, PageTableMissingOrUnreadableGivesNoTable)
         EXPECT_EQ(s.PageTableCount, 0) << name;
         EXPECT_TRUE(log.messages.empty()) << name;
     }
-    if (geteuid() != 0)
     {
+        // Read by an ordinary user, whom permissions stop.
         Write("work/pages.txt", "199501   3\n");
         chmod(Expand("{cwd}/pages.txt").utf8_str(), 0);
-        InitialFile s;
-        LogCapture log;
-        s.ReadStartModFile("pages.txt");
-        EXPECT_EQ(s.PageTableCount, 0);
-        EXPECT_EQ(log.Count("can't open file 'pages.txt'"), 1);
+        chmod(m_tmp.Path().utf8_str(), 0755);
+        chmod(m_cwd.utf8_str(), 0755);
+        EXPECT_EQ(OrdinaryUser::Run([] {
+                      InitialFile s;
+                      LogCapture log;
+                      s.ReadStartModFile("pages.txt");
+                      STEP_CHECK(s.PageTableCount == 0);
+                      STEP_CHECK(log.Count("can't open file 'pages.txt'") == 1);
+                      return std::string();
+                  }),
+                  "");
     }
 }
 

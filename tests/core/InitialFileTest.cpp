@@ -1,4 +1,5 @@
 #include "InitialFileTestUtil.h"
+#include "OrdinaryUser.h"
 
 #include <functional>
 #include <unistd.h>
@@ -334,15 +335,21 @@ TEST_F(SettingsWorld, UnopenableFilesAreLoggedOnceAndLeaveTheValues)
         EXPECT_EQ(settings->MainTitle, "base");
         EXPECT_EQ(log.Count(Expand("can't open file '{cwd}/'")), 1);
     }
-    if (geteuid() != 0)
     {
+        // Read by an ordinary user, whom permissions stop.
         Write("work/Vorlisk.ini", "MainTitle=hidden\n");
         chmod(Expand("{cwd}/Vorlisk.ini").utf8_str(), 0);
-        LogCapture log;
-        std::unique_ptr<InitialFile> settings = Loaded();
-        EXPECT_EQ(settings->MainTitle, wxString(wxS("CSVデータベース・ビューワ")));
-        EXPECT_EQ(settings->PdfFileRootDir, Expand("{cwd}/CDROM/"));
-        EXPECT_EQ(log.Count("can't open file 'Vorlisk.ini'"), 1);
+        chmod(m_tmp.Path().utf8_str(), 0755);
+        chmod(m_cwd.utf8_str(), 0755);
+        EXPECT_EQ(OrdinaryUser::Run([&] {
+                      LogCapture log;
+                      std::unique_ptr<InitialFile> settings = Loaded();
+                      STEP_CHECK(settings->MainTitle == wxString(wxS("CSVデータベース・ビューワ")));
+                      STEP_CHECK(settings->PdfFileRootDir == Expand("{cwd}/CDROM/"));
+                      STEP_CHECK(log.Count("can't open file 'Vorlisk.ini'") == 1);
+                      return std::string();
+                  }),
+                  "");
         chmod(Expand("{cwd}/Vorlisk.ini").utf8_str(), 0600);
     }
 }
