@@ -345,6 +345,17 @@ bool ReplacingFile::KeepsWhatTheOldFileHad() const
            old == copy;
 }
 
+bool ReplacingFile::CloseFile(int& fd)
+{
+    // A close that fails may have lost what was written.
+    const int closing = fd;
+    fd = -1;
+    if (close(closing) == 0)
+        return true;
+    Fail(errno);
+    return false;
+}
+
 void ReplacingFile::Fail(int error)
 {
     if (m_error == 0)
@@ -395,13 +406,8 @@ bool ReplacingFile::CommitBeside()
     }
     if (m_unnamed && !LinkHidden())
         return false;
-    const int fd = m_fd;
-    m_fd = -1;
-    if (close(fd) != 0)
-    {
-        Fail(errno);
+    if (!CloseFile(m_fd))
         return false;
-    }
     if (rename(m_temp.c_str(), m_target.c_str()) != 0)
     {
         Fail(errno);
@@ -490,14 +496,7 @@ bool ReplacingFile::CommitInPlace()
         Fail(errno);
         return false;
     }
-    const int target = m_targetFd;
-    m_targetFd = -1;
-    if (close(target) != 0)
-    {
-        Fail(errno);
-        return false;
-    }
-    return true;
+    return CloseFile(m_targetFd);
 }
 
 void ReplacingFile::Discard()

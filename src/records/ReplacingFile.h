@@ -54,6 +54,7 @@ public:
 
 private:
     void Fail(int error);
+    bool CloseFile(int& fd);
     int OpenBeside();
     bool OpenTarget();
     bool OpenInPlace();

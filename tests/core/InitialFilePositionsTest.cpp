@@ -278,19 +278,11 @@ TEST_F(SettingsWorld, PositionFileKeepsItsOwnerAndItsFolder)
         std::vector<gid_t> groups;
         if (c.otherOwner)
         {
-            ASSERT_EQ(chown(folder.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
-            ASSERT_EQ(chown(path.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
-            chmod(folder.utf8_str(), 0775);
-            chmod(path.utf8_str(), 0664);
-            groups = {OrdinaryUser::kShared};
+            groups = OrdinaryUser::GiveToOwnersGroup(folder, path);
         }
         else
         {
-            if (geteuid() == 0)
-            {
-                ASSERT_EQ(chown(path.utf8_str(), OrdinaryUser::kWriter, OrdinaryUser::kWriterGroup), 0);
-            }
-            chmod(path.utf8_str(), 0644);
+            OrdinaryUser::GiveToWriter(path, 0644);
             chmod(folder.utf8_str(), 0555);
         }
         struct stat before, after;

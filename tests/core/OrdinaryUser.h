@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <wx/string.h>
+
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +30,28 @@ const gid_t kShared = 64010;   // a group both belong to
 inline bool CanSetUpOtherOwners()
 {
     return geteuid() == 0;
+}
+
+// Makes a file and its folder another user's, both writable by a group the
+// writer belongs to; gives the groups to run the writer with.
+inline std::vector<gid_t> GiveToOwnersGroup(const wxString& folder, const wxString& file)
+{
+    for (const wxString* path : {&folder, &file})
+        EXPECT_EQ(chown(path->utf8_str(), kOwner, kShared), 0) << *path;
+    chmod(folder.utf8_str(), 0775);
+    chmod(file.utf8_str(), 0664);
+    return {kShared};
+}
+
+// Gives a file or folder to the writer (where the tests run as root) with
+// the mode given.
+inline void GiveToWriter(const wxString& path, mode_t mode)
+{
+    if (geteuid() == 0)
+    {
+        EXPECT_EQ(chown(path.utf8_str(), kWriter, kWriterGroup), 0) << path;
+    }
+    EXPECT_EQ(chmod(path.utf8_str(), mode), 0) << path;
 }
 
 // A step that needs files of another owner cannot run: under root that is a

@@ -115,11 +115,7 @@ TEST(OutputFileSink, KeepsTheOwnerAndReportsAFailedFlushOfTheFolder)
     };
     if (OrdinaryUser::CanSetUpOtherOwners())
     {
-        ASSERT_EQ(chown(folder.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
-        ASSERT_EQ(chown(target.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
-        chmod(folder.utf8_str(), 0775);
-        chmod(target.utf8_str(), 0664);
-        EXPECT_EQ(OrdinaryUser::Run(output, {OrdinaryUser::kShared}), "");
+        EXPECT_EQ(OrdinaryUser::Run(output, OrdinaryUser::GiveToOwnersGroup(folder, target)), "");
         struct stat st;
         ASSERT_EQ(stat(target.utf8_str(), &st), 0);
         EXPECT_EQ(st.st_uid, OrdinaryUser::kOwner);

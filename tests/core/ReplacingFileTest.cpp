@@ -68,16 +68,6 @@ void Share(const TempDir& dir)
     chmod(dir.Path().utf8_str(), 0755);
 }
 
-// Gives a file or folder to the user the steps run as, with the mode given.
-void GiveToWriter(const wxString& path, mode_t mode)
-{
-    if (geteuid() == 0)
-    {
-        EXPECT_EQ(chown(path.utf8_str(), OrdinaryUser::kWriter, OrdinaryUser::kWriterGroup), 0) << path;
-    }
-    EXPECT_EQ(chmod(path.utf8_str(), mode), 0) << path;
-}
-
 // Writes bytes through a replacement; the step's failure, else empty.
 std::string Replace(const wxString& path, const std::string& bytes)
 {
@@ -276,16 +266,12 @@ TEST(ReplacingFile, WritesInPlaceWhereANewFileWouldLoseWhatTheOldOneHad)
         std::vector<gid_t> groups;
         if (c.otherOwner)
         {
-            ASSERT_EQ(chown(folder.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
-            ASSERT_EQ(chown(target.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kShared), 0);
-            chmod(folder.utf8_str(), 0775);
-            chmod(target.utf8_str(), 0664);
-            groups = {OrdinaryUser::kShared};
+            groups = OrdinaryUser::GiveToOwnersGroup(folder, target);
         }
         else
         {
-            GiveToWriter(target, 0640);
-            GiveToWriter(folder, c.readOnlyFolder ? 0555 : 0755);
+            OrdinaryUser::GiveToWriter(target, 0640);
+            OrdinaryUser::GiveToWriter(folder, c.readOnlyFolder ? 0555 : 0755);
         }
         const struct stat before = StatOf(target);
         const Names entries = Entries(folder);
@@ -352,11 +338,8 @@ TEST(ReplacingFile, KeepsAccessListsAndExtendedAttributes)
         setxattr(target.utf8_str(), "user.note", "kept", 4, 0) != 0)
         GTEST_SKIP() << "the test folder's file system (" << dir.Path() << ") takes no access lists or user "
                      << "attributes: " << strerror(errno);
-    GiveToWriter(folder, 0755);
-    if (geteuid() == 0)
-    {
-        ASSERT_EQ(chown(target.utf8_str(), OrdinaryUser::kWriter, OrdinaryUser::kWriterGroup), 0);
-    }
+    OrdinaryUser::GiveToWriter(folder, 0755);
+    OrdinaryUser::GiveToWriter(target, 0660); // the mode the access list gives
     // A default list on the folder would give the new file one of its own.
     const std::string folderList = AccessList(64004);
     setxattr(folder.utf8_str(), "system.posix_acl_default", folderList.data(), folderList.size(), 0);
@@ -386,8 +369,8 @@ TEST(ReplacingFile, InPlaceKeepsTheOldFileWhenThereIsNoRoomOrThePreparationFails
     const std::string old(10000, 'o');
     dir.WriteBytes("ro/out.txt", old);
     const wxString target = dir / "ro/out.txt";
-    GiveToWriter(target, 0644);
-    GiveToWriter(dir / "ro", 0555);
+    OrdinaryUser::GiveToWriter(target, 0644);
+    OrdinaryUser::GiveToWriter(dir / "ro", 0555);
     EXPECT_EQ(OrdinaryUser::Run([&] {
                   ReplacingFile file;
                   STEP_CHECK(file.Open(target));
@@ -415,8 +398,8 @@ TEST(ReplacingFile, InPlaceKeepsTheOldFileWhenThereIsNoRoomOrThePreparationFails
         ~Unmount() { umount(path.utf8_str()); }
     } unmount{small};
     dir.WriteBytes("small/ro/out.txt", old);
-    GiveToWriter(small + "/ro/out.txt", 0644);
-    GiveToWriter(small + "/ro", 0555);
+    OrdinaryUser::GiveToWriter(small + "/ro/out.txt", 0644);
+    OrdinaryUser::GiveToWriter(small + "/ro", 0555);
     EXPECT_EQ(OrdinaryUser::Run([&] {
                   ReplacingFile file;
                   STEP_CHECK(file.Open(small + "/ro/out.txt"));
@@ -479,8 +462,8 @@ TEST(ReplacingFile, AFailedFlushIsAFailedWrite)
         Share(dir);
         dir.WriteBytes("f/out.txt", "old");
         const wxString target = dir / "f/out.txt";
-        GiveToWriter(target, 0644);
-        GiveToWriter(dir / "f", c.inPlace ? 0555 : 0755);
+        OrdinaryUser::GiveToWriter(target, 0644);
+        OrdinaryUser::GiveToWriter(dir / "f", c.inPlace ? 0555 : 0755);
         SyncFails fails(c.folder);
         EXPECT_EQ(OrdinaryUser::Run([&] {
                       ReplacingFile file;
