@@ -391,9 +391,12 @@ bool ReplacingFile::CommitBeside()
         Fail(errno);
         return false;
     }
-    // A write drops the set-ID bits, and the old file may have changed since
-    // it was looked at: what the rename would lose, the written file is now
-    // the content put aside for.
+    // A write drops the set-ID bits, which the owner may give back; the old
+    // file may have changed since it was looked at (a new link, another
+    // owner): what the rename would lose, the written file is now the
+    // content put aside for.
+    if (m_exists)
+        (void)!fchmod(m_fd, m_mode);
     if (m_exists && !KeepsWhatTheOldFileHad())
     {
         const int aside = m_fd;

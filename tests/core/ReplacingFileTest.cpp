@@ -293,6 +293,30 @@ TEST(ReplacingFile, WritesInPlaceWhereANewFileWouldLoseWhatTheOldOneHad)
     }
 }
 
+// What changes while the new content is written is kept too: the set-ID
+// bit the write itself drops, a link made to the old file meanwhile.
+TEST(ReplacingFile, KeepsWhatChangesWhileItIsWritten)
+{
+    TempDir dir;
+    Share(dir);
+    dir.WriteBytes("tools/run", "old");
+    OrdinaryUser::GiveToWriter(dir / "tools", 0755);
+    OrdinaryUser::GiveToWriter(dir / "tools/run", 04755);
+    EXPECT_EQ(OrdinaryUser::Run([&] { return Replace(dir / "tools/run", "new"); }), "");
+    EXPECT_EQ(ReadBytes(dir / "tools/run"), "new");
+    EXPECT_EQ(ModeOf(dir / "tools/run"), 04755u);
+
+    dir.WriteBytes("out.txt", "old");
+    ReplacingFile file;
+    ASSERT_TRUE(file.Open(dir / "out.txt"));
+    file.Write("new", 3);
+    ASSERT_EQ(link((dir / "out.txt").utf8_str(), (dir / "other.txt").utf8_str()), 0);
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(ReadBytes(dir / "out.txt"), "new");
+    EXPECT_EQ(ReadBytes(dir / "other.txt"), "new");
+    EXPECT_EQ(Entries(dir.Path()), (Names{"other.txt", "out.txt", "tools"}));
+}
+
 namespace
 {
 // An access list in the system's own form: the owner and one more user may
