@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "InitialFileTestUtil.h"
 #include "OrdinaryUser.h"
+#include "SyncFailure.h"
 
 #include <wx/dir.h>
 
@@ -205,6 +206,15 @@ TEST_F(SettingsWorld, PositionFileIsReplacedWholeOrNotAtAll)
         EXPECT_EQ(ReadBytes("Vorlisk.pos"), old);
         wxArrayString left;
         EXPECT_EQ(wxDir::GetAllFiles(m_cwd, &left), 1u);
+    }
+    {
+        // A folder whose flush fails may lose the new name: a failed save.
+        LogCapture log;
+        {
+            SyncFailure fails;
+            s.WritePositions();
+        }
+        EXPECT_EQ(log.Count("Error saving user configuration data."), 1);
     }
     {
         Write("kept/real.pos", old);

@@ -1,6 +1,7 @@
 #include "output/FileSink.h"
 #include "FileSizeLimit.h"
 #include "OrdinaryUser.h"
+#include "SyncFailure.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -80,20 +81,6 @@ TEST(OutputFileSink, FailuresAreReportedAndKeepTheOldFile)
     EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &left), 1u);
 }
 
-namespace
-{
-int FailFolderSync(int fd)
-{
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-    {
-        errno = EIO;
-        return -1;
-    }
-    return fsync(fd);
-}
-} // namespace
-
 // An output written by an ordinary user: over a file of the writer's group
 // in a folder it may write, but of another owner, the file keeps its owner
 // and group (written in place); a failed flush of the folder after the
@@ -129,10 +116,9 @@ TEST(OutputFileSink, KeepsTheOwnerAndReportsAFailedFlushOfTheFolder)
     }
 
     dir.WriteBytes("mine/out.txt", "old");
-    ReplacingFile::SetSyncFunction(FailFolderSync);
+    SyncFailure fails;
     FileSink sink;
     const bool opened = sink.Open(dir / "mine/out.txt");
     sink.Write("new");
     EXPECT_FALSE(opened && sink.Close());
-    ReplacingFile::SetSyncFunction(nullptr);
 }

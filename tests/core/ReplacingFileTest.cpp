@@ -1,6 +1,7 @@
 #include "records/ReplacingFile.h"
 #include "FileSizeLimit.h"
 #include "OrdinaryUser.h"
+#include "SyncFailure.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -437,33 +438,6 @@ TEST(ReplacingFile, InPlaceKeepsTheOldFileWhenThereIsNoRoomOrThePreparationFails
     EXPECT_EQ(ReadBytes(small + "/ro/out.txt"), old);
 }
 
-namespace
-{
-bool g_failFolderSync = false;
-
-// Fails the flush of a folder, or of a file, as a failing disk would.
-int FailingSync(int fd)
-{
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) == g_failFolderSync)
-    {
-        errno = EIO;
-        return -1;
-    }
-    return fsync(fd);
-}
-
-struct SyncFails
-{
-    explicit SyncFails(bool folder)
-    {
-        g_failFolderSync = folder;
-        ReplacingFile::SetSyncFunction(FailingSync);
-    }
-    ~SyncFails() { ReplacingFile::SetSyncFunction(nullptr); }
-};
-} // namespace
-
 // A flush that fails, of the file or of its folder, is a failed write: the
 // rename might not outlive a power loss. A failed flush of the file keeps
 // the old file.
@@ -488,7 +462,7 @@ TEST(ReplacingFile, AFailedFlushIsAFailedWrite)
         const wxString target = dir / "f/out.txt";
         OrdinaryUser::GiveToWriter(target, 0644);
         OrdinaryUser::GiveToWriter(dir / "f", c.inPlace ? 0555 : 0755);
-        SyncFails fails(c.folder);
+        SyncFailure fails(c.folder);
         EXPECT_EQ(OrdinaryUser::Run([&] {
                       ReplacingFile file;
                       STEP_CHECK(file.Open(target));
