@@ -291,6 +291,7 @@ TEST(ReplacingFile, WritesInPlaceWhereANewFileWouldLoseWhatTheOldOneHad)
             EXPECT_EQ(ReadBytes(folder + "/other.txt"), "new") << c.name;
         }
         EXPECT_EQ(Entries(folder), entries) << c.name;
+        chmod(folder.utf8_str(), 0755); // to be removed after the test
     }
 }
 
@@ -410,6 +411,7 @@ TEST(ReplacingFile, InPlaceKeepsTheOldFileWhenThereIsNoRoomOrThePreparationFails
               }),
               "");
     EXPECT_EQ(ReadBytes(target), old);
+    chmod((dir / "ro").utf8_str(), 0755);
 
     if (!OrdinaryUser::CanSetUpOtherOwners())
         GTEST_SKIP() << "a small file system can only be mounted by root (CI runs as root)";
@@ -478,6 +480,7 @@ TEST(ReplacingFile, AFailedFlushIsAFailedWrite)
             EXPECT_EQ(ReadBytes(target), "old") << c.name;
         }
         EXPECT_EQ(Entries(dir / "f"), Names{"out.txt"}) << c.name;
+        chmod((dir / "f").utf8_str(), 0755);
     }
 }
 
