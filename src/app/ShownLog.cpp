@@ -23,10 +23,10 @@ void ShownLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
 {
     if (!m_shown)
         return;
-    if (!IsKept(level) || m_handedOn < m_maxMessages)
+    const bool kept = IsKept(level);
+    if (!kept || m_handedOn < m_maxMessages)
     {
-        if (IsKept(level))
-            ++m_handedOn;
+        m_handedOn += kept ? 1 : 0;
         m_shown->LogRecord(level, ShownText::Message(msg), info);
         return;
     }

@@ -13,10 +13,10 @@ namespace EnvExpansion
 struct Result
 {
     wxString value;
-    bool tooLong = false;    // the variables would add more than allowed; value is empty
-    size_t unclosed = 0;     // references whose bracket is never closed
+    bool tooLong = false;     // the variables would add more than allowed; value is empty
+    size_t unclosed = 0;      // references whose bracket is never closed
     size_t firstUnclosed = 0; // where the first one's closing bracket was looked for, counted from 1
-    char missing = 0;        // the bracket it lacks: '}' or ')'
+    char missing = 0;         // the bracket it lacks: '}' or ')'
 };
 
 // text expanded; the values of the variables may add at most maxAdded
