@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "app/VorliskApp.h"
 #include "app/NativeWindow.h"
+#include "app/ShownLog.h"
 #include "app/WxDesktop.h"
 #include "app/WxPrompter.h"
 #include "mainwin/VorliskDialog.h"
@@ -38,6 +39,9 @@ void VorliskApp::OnEventLoopEnter(wxEventLoopBase*)
 bool VorliskApp::OnInit()
 {
     Exiting = false;
+    // The toolkit's log shows what the settings reading and the rest report;
+    // it gets each message cut as the program's own boxes are.
+    wxLog::SetActiveTarget(new ShownLog(wxLog::GetActiveTarget()));
     // Lives until the process ends: the worker may still read it after the
     // main window has gone.
     Settings = new InitialFile;

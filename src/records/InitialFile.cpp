@@ -1,5 +1,6 @@
 #include "records/InitialFile.h"
 #include "records/Cp932.h"
+#include "records/EnvExpansion.h"
 #include "records/PageFieldCalculator.h"
 #include "records/ProgramFiles.h"
 
@@ -45,14 +46,57 @@ bool IsKeyName(const KeyNames& names, std::wstring_view name)
                               [](std::wstring_view x, std::wstring_view y) { return x < y; });
 }
 
+// What the parser would warn about in a value: each '"' inside a quoted
+// value, which it drops with a warning quoting the whole value, and a
+// backslash at the end, which it drops too.
+struct ValueNote
+{
+    size_t quotes = 0;
+    bool backslash = false;
+};
+
+// Notes of the top-level keys, by lower-case name.
+using ValueNotes = std::map<std::wstring, ValueNote>;
+
+// Appends an entry line of a key that is read, without what the parser would
+// drop with a warning, so that it reads the same value and has nothing to say;
+// note says what was left out.
+void AppendEntry(wxString& kept, std::wstring_view line, ValueNote& note)
+{
+    size_t at = line.find('=') + 1;
+    while (at < line.size() && wxIsspace(line[at]))
+        ++at;
+    const std::wstring_view value = line.substr(at);
+    const bool quoted = !value.empty() && value[0] == '"';
+    kept.append(line.data(), at + (quoted ? 1 : 0));
+    for (size_t i = quoted ? 1 : 0; i < value.size(); ++i)
+    {
+        if (value[i] == '\\')
+        {
+            if (i + 1 == value.size())
+            {
+                note.backslash = true;
+                break;
+            }
+            kept.append(value.data() + i, 2);
+            ++i;
+        }
+        else if (quoted && value[i] == '"' && i + 1 < value.size())
+            ++note.quotes;
+        else
+            kept += value[i];
+    }
+}
+
 // Only the lines the parser needs: the entries of the keys that are read (the
 // last of each within a group; earlier ones are overridden anyway), group
 // headers and lines it cannot parse, which it reports. Comments and every
 // other key are left out, so a file of a million keys costs what its text
 // costs, not a million entries of the parser. Beyond the first thousand
 // headers and odd lines the rest of them are left out too; the keys read at
-// the top level still count wherever they stand.
-wxString KeptLines(const wxString& text, const KeyNames& names)
+// the top level still count wherever they stand. notes: what was left out of
+// the values of the top-level keys (see AppendEntry).
+wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& notes)
 {
     const size_t kMaxOtherLines = 1000;  // group headers and lines that do not parse
     struct Line
@@ -60,10 +104,12 @@ wxString KeptLines(const wxString& text, const KeyNames& names)
         std::wstring_view text;
         std::wstring_view group;  // of an entry of a key that is read, else empty
         std::wstring_view name;
+        bool top;                 // an entry at the top level
     };
     std::vector<Line> lines;
     std::map<std::pair<std::wstring_view, std::wstring_view>, size_t> last;
     std::wstring_view group;
+    bool atTop = true;
     size_t others = 0;
     bool groupLeftOut = false;
     const std::wstring_view all(text.wc_str(), text.length());
@@ -86,8 +132,9 @@ wxString KeptLines(const wxString& text, const KeyNames& names)
             // kept last; the top level opened again is always kept.
             const bool top = line.substr(0, line.find_last_not_of(L" \t") + 1) == L"[/]";
             if (keepOthers || top)
-                lines.push_back({line, {}, {}});
+                lines.push_back({line, {}, {}, false});
             groupLeftOut = !keepOthers && !top;
+            atTop = top;
             ++others;
             continue;
         }
@@ -98,25 +145,59 @@ wxString KeptLines(const wxString& text, const KeyNames& names)
         if (!entry || name.empty() || name.find_first_of(L" \t\\\"[") != std::wstring_view::npos)
         {
             if (keepOthers)
-                lines.push_back({line, {}, {}});
+                lines.push_back({line, {}, {}, false});
             ++others;
         }
         else if (!groupLeftOut && IsKeyName(names, name))
         {
             last[{group, name}] = lines.size();
-            lines.push_back({line, group, name});
+            lines.push_back({line, group, name, atTop});
         }
     }
     wxString kept;
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        if (!lines[i].name.empty() && last[{lines[i].group, lines[i].name}] != i)
+        const Line& line = lines[i];
+        if (line.name.empty())
+            kept.append(line.text.data(), line.text.size());
+        else if (last[{line.group, line.name}] == i)
+        {
+            ValueNote note;
+            AppendEntry(kept, line.text, note);
+            if (line.top && (note.quotes > 0 || note.backslash))
+                notes[KeyName(wxString(line.name.data(), line.name.size())).ToStdWstring()] = note;
+        }
+        else
             continue;
-        kept.append(lines[i].text.data(), lines[i].text.size());
         kept += '\n';
     }
     return kept;
 }
+
+// A settings file as the parser holds it, with the notes of what was left
+// out of its values' text, each taken by the reading of its key.
+class SettingsFile : public wxFileConfig
+{
+public:
+    SettingsFile(wxInputStream& stream, ValueNotes notes) : wxFileConfig(stream, wxConvUTF8), m_notes(std::move(notes))
+    {
+    }
+
+    ValueNote TakeNote(const wxString& key)
+    {
+        ValueNote note;
+        const auto it = m_notes.find(KeyName(key).ToStdWstring());
+        if (it != m_notes.end())
+        {
+            note = it->second;
+            m_notes.erase(it);
+        }
+        return note;
+    }
+
+private:
+    ValueNotes m_notes;
+};
 
 // The files are CP932; the configuration parser gets the decoded text, so a
 // bad byte costs one character instead of the whole file. A file that cannot
@@ -126,14 +207,15 @@ std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path, const KeyNames& n
 {
     wxString text;
     Cp932::ReadFile(path, text);
-    wxStringInputStream stream(KeptLines(text, names));
+    ValueNotes notes;
+    wxStringInputStream stream(KeptLines(text, names, notes));
     text.clear();
     // The parser checks itself with assertions on lines a user may well write
     // (an entry without a name, a section header given twice); those lines
     // hold no key read here, and a developer's assertion dialog is no answer
     // to them. Settings are read on the GUI thread before the worker starts.
     wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
-    std::unique_ptr<wxFileConfig> config(new wxFileConfig(stream, wxConvUTF8));
+    std::unique_ptr<wxFileConfig> config(new SettingsFile(stream, std::move(notes)));
     wxSetAssertHandler(handler);
     // Expanded key by key, within a limit: see ReadValue.
     config->SetExpandEnvVars(false);
@@ -211,39 +293,37 @@ bool ParseWhole(const wxString& text, int& value)
 const size_t kMaxExpansion = 1 << 16;
 
 // Every value is expanded (environment variables) before it is converted.
-// A value that would grow by more than the limit is read as missing, and the
-// framework's log says which key it was.
+// A value that would grow by more than the limit is read as missing. The
+// framework's log gets at most one line per key, naming it: the limit, or
+// what was left out of the value and the brackets left open.
 bool ReadValue(wxConfigBase* config, const wxString& key, wxString& value)
 {
     wxString raw;
     if (!config->Read(key, &raw))
         return false;
-    // The variables the framework may replace, counted at their full length:
-    // $NAME, ${NAME} and $(NAME).
-    size_t added = 0;
-    bool found = false;
-    const size_t n = raw.length();
-    for (size_t i = raw.find('$'); i != wxString::npos; i = raw.find('$', i + 1))
+    const wxString name = key.StartsWith("/") ? key.Mid(1) : key;
+    ValueNote note;
+    if (SettingsFile* file = dynamic_cast<SettingsFile*>(config))
+        note = file->TakeNote(key);
+    EnvExpansion::Result expanded = EnvExpansion::Expand(raw, kMaxExpansion);
+    raw.clear();
+    if (expanded.tooLong)
     {
-        size_t begin = i + 1;
-        if (begin < n && (raw[begin] == '{' || raw[begin] == '('))
-            ++begin;
-        size_t end = begin;
-        while (end < n && (wxIsalnum(raw[end]) || raw[end] == '_'))
-            ++end;
-        wxString variable;
-        if (end == begin || !wxGetEnv(raw.substr(begin, end - begin), &variable))
-            continue;
-        found = true;
-        added += variable.length();
-        if (added > kMaxExpansion)
-        {
-            wxLogError(wxS("設定 %s は環境変数を展開すると %zu 文字を超えて長くなるため、読み込みませんでした。"),
-                       key.StartsWith("/") ? key.Mid(1) : key, kMaxExpansion);
-            return false;
-        }
+        wxLogError(wxS("設定 %s は環境変数を展開すると %zu 文字を超えて長くなるため、読み込みませんでした。"), name,
+                   kMaxExpansion);
+        return false;
     }
-    value = found ? wxExpandEnvVars(raw) : raw;
+    wxString problems;
+    if (note.quotes > 0)
+        problems += wxString::Format(wxS("引用符の中の \" %zu 個を読み飛ばしました。"), note.quotes);
+    if (note.backslash)
+        problems += wxS("末尾の \\ を読み飛ばしました。");
+    if (expanded.unclosed > 0)
+        problems += wxString::Format(wxS("環境変数の参照 %zu か所に閉じる %c がありません（最初は %zu 文字目）。"),
+                                     expanded.unclosed, expanded.missing, expanded.firstUnclosed);
+    if (!problems.empty())
+        wxLogWarning(wxS("設定 %s の値: %s"), name, problems);
+    value.swap(expanded.value);
     return true;
 }
 

@@ -8,7 +8,11 @@
 #include "InitialFileTestUtil.h"
 #include "NullJobView.h"
 
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+
 #include <climits>
+#include <map>
 #include <sys/stat.h>
 
 // Held at read to what a screen can show; a negative width keeps its
@@ -139,6 +143,65 @@ TEST_F(SettingsWorld, EnvironmentExpansionIsBounded)
     EXPECT_EQ(log.Count("PageViewer "), 1);
     EXPECT_EQ(log.Count("PageViewerParam "), 1);
     EXPECT_EQ(log.messages.size(), 2u);
+}
+
+// Whatever a value holds, the log gets at most one short line per key, naming
+// it, where the framework wrote one quoting the whole value for each open
+// bracket or stray quote; the values read are still the framework's.
+TEST_F(SettingsWorld, EachValueLogsAtMostOneShortLine)
+{
+    SetEnv("VORLISK_T_EMPTY", "");
+    SetEnv("VORLISK_T_UNSET", nullptr);
+    const auto text = [](int n) {
+        std::string open, quotes;
+        for (int i = 0; i < n; ++i)
+        {
+            open += "${VORLISK_T_EMPTY";
+            quotes += "\"a";
+        }
+        return "MainTitle=T" + open + "\nPageViewer=\"" + quotes + "\"\nPageViewerParam=${VORLISK_T_UNSET\\\n" +
+               "DatabaseFilename=\"db\" \nRecordListWidth_3=\"12\"\nDetailAutoShow=0\n[g]\nPageAutoShow=\"1\"1\"\n";
+    };
+    const char* keys[] = {"/MainTitle", "/PageViewer", "/PageViewerParam", "/DatabaseFilename", "/RecordListWidth_3"};
+
+    // A few of each: the framework's own reading gives the same values.
+    Write("work/Vorlisk.ini", text(3));
+    std::map<wxString, wxString> framework;
+    std::unique_ptr<InitialFile> s;
+    {
+        wxLogNull quiet;
+        wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
+        wxStringInputStream stream(text(3));
+        wxFileConfig config(stream, wxConvUTF8);
+        wxSetAssertHandler(handler);
+        for (const char* key : keys)
+            framework[key] = config.Read(key, "<missing>");
+        s = Loaded();
+    }
+    EXPECT_EQ(s->MainTitle, framework["/MainTitle"]);
+    EXPECT_EQ(s->PageViewer, framework["/PageViewer"]);
+    EXPECT_EQ(s->PageViewerParam, framework["/PageViewerParam"]);
+    EXPECT_EQ(s->DatabaseFilename, Expand("{cwd}/") + framework["/DatabaseFilename"]);
+    EXPECT_EQ(wxString::Format("%d", s->RecordListWidth[3]), framework["/RecordListWidth_3"]);
+
+    // Twenty thousand of each: one line for each key with something left out
+    // or left open, the two of PageViewerParam together.
+    Write("work/Vorlisk.ini", text(20000));
+    LogCapture log;
+    s = Loaded();
+    EXPECT_EQ(s->MainTitle, "T");
+    EXPECT_EQ(s->PageViewer, wxString('a', 20000));
+    EXPECT_EQ(s->PageViewerParam, "${VORLISK_T_UNSET");
+    EXPECT_EQ(s->DatabaseFilename, Expand("{cwd}/db "));
+    EXPECT_EQ(s->RecordListWidth[3], 12);
+    EXPECT_FALSE(s->DetailAutoShow);
+    EXPECT_FALSE(s->PageAutoShow) << "a key inside a section is not read, nor noted";
+    ASSERT_EQ(log.messages.size(), 4u);
+    for (const char* key : {"MainTitle", "PageViewer", "PageViewerParam", "DatabaseFilename"})
+        EXPECT_EQ(log.Count(wxString::Format(" %s ", key)), 1) << key;
+    for (const wxString& m : log.messages)
+        EXPECT_LT(m.length(), 200u) << m;
+    EXPECT_EQ(log.Count(" 20000 "), 2) << "the open brackets and the stray quotes are counted";
 }
 
 // The parser gets no more than a thousand headers and odd lines, but a key of
