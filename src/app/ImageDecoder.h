@@ -33,8 +33,8 @@ struct Fit
 
 struct Limits
 {
-    int cpuSeconds = 3;
-    int wallMilliseconds = 5000;
+    int cpuSeconds = 2;
+    int wallMilliseconds = 4000;
     long long addressSpace = 1LL << 30;
 };
 
