@@ -1,6 +1,6 @@
 // Each input decoded as an image file the way the program decodes one, in a
-// child process of this executable: the child may die on it, this process
-// must not, and an image that comes back lies within its fit.
+// process of its own: that process may die on it, this one must not, and an
+// image that comes back lies within its fit.
 #include "FuzzSupport.h"
 #include "app/ImageDecoder.h"
 
@@ -12,9 +12,9 @@ namespace
 std::string g_file;
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    ImageDecoder::RunChildIfAsked(*argc, *argv);
+    ImageDecoder::StartDecodingProcess();
     fuzz::Start();
     g_file = fuzz::TempFolder("image_decode") + "/image";
     return 0;

@@ -19,14 +19,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
+#include <sys/time.h>
 #include <unistd.h>
-
-extern char** environ;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VORLISK_SANITIZED 1
@@ -76,19 +73,32 @@ void AssertionEndsChild(const wxString&, int, const wxString&, const wxString&, 
     _exit(3);
 }
 
-[[noreturn]] void Child(int argc, char** argv)
+// What the program asks of the decoding process for one image; the image's
+// descriptor and the reply's travel beside it.
+struct Request
 {
-    if (argc != 7)
-        _exit(2);
-    const bool cut = std::strcmp(argv[2], "cut") == 0;
-    const wxSize most(std::atoi(argv[3]), std::atoi(argv[4]));
-    const rlim_t cpu = static_cast<rlim_t>(std::max(1, std::atoi(argv[5])));
+    int cut;
+    int width, height;
+    int cpuSeconds;
+    int wallMilliseconds;
+    long long addressSpace;
+};
+
+// One image, in a process of its own forked for it: limited, it reads the
+// file, decodes it and writes the reply.
+[[noreturn]] void Decode(const Request& request, int imageFd, int replyFd)
+{
+    const rlim_t cpu = static_cast<rlim_t>(std::max(1, request.cpuSeconds));
     rlimit cpuLimit{cpu, cpu + 1};
     setrlimit(RLIMIT_CPU, &cpuLimit);
+    itimerval wall{};
+    wall.it_value.tv_sec = std::max(0, request.wallMilliseconds) / 1000;
+    wall.it_value.tv_usec = std::max(0, request.wallMilliseconds) % 1000 * 1000 + 1;
+    setitimer(ITIMER_REAL, &wall, nullptr);
 #ifndef VORLISK_SANITIZED
-    // A sanitizer reserves terabytes of shadow address space; its build gets
-    // a resident limit from the parent instead.
-    const rlim_t space = static_cast<rlim_t>(std::atoll(argv[6]));
+    // A sanitizer has reserved terabytes of shadow address space already; its
+    // build goes without this limit.
+    const rlim_t space = static_cast<rlim_t>(request.addressSpace);
     rlimit spaceLimit{space, space};
     setrlimit(RLIMIT_AS, &spaceLimit);
 #endif
@@ -100,7 +110,7 @@ void AssertionEndsChild(const wxString&, int, const wxString&, const wxString&, 
     {
         const size_t old = data.size();
         data.resize(old + (1 << 20));
-        const ssize_t n = ::read(0, &data[old], data.size() - old);
+        const ssize_t n = ::read(imageFd, &data[old], data.size() - old);
         if (n < 0 && errno == EINTR)
         {
             data.resize(old);
@@ -112,7 +122,8 @@ void AssertionEndsChild(const wxString&, int, const wxString&, const wxString&, 
         if (static_cast<long long>(data.size()) > MaxFileBytes)
             _exit(4);
     }
-    // The toolkit's start would register the BMP handler; the child never starts it.
+    // The toolkit's start would register the BMP handler; the decoding
+    // process is forked before it.
     wxImage::InitStandardHandlers();
     wxInitAllImageHandlers();
     wxImage image;
@@ -125,28 +136,96 @@ void AssertionEndsChild(const wxString&, int, const wxString&, const wxString&, 
     Header header{Magic, static_cast<uint32_t>(image.GetWidth()), static_cast<uint32_t>(image.GetHeight()), 0, 0,
                   0};
     if (static_cast<long long>(image.GetWidth()) * image.GetHeight() > ImageFit::MaxPixels)
-        _exit(WriteAll(1, &header, sizeof header) ? 0 : 6);
+        _exit(WriteAll(replyFd, &header, sizeof header) ? 0 : 6);
     // A transparent colour travels as alpha.
     if (image.HasMask() && !image.HasAlpha())
         image.InitAlpha();
-    image = cut ? ImageFit::Cut(image, most) : ImageFit::Shrink(image, most);
+    const wxSize most(request.width, request.height);
+    image = request.cut ? ImageFit::Cut(image, most) : ImageFit::Shrink(image, most);
     header.width = static_cast<uint32_t>(image.GetWidth());
     header.height = static_cast<uint32_t>(image.GetHeight());
     header.hasAlpha = image.HasAlpha() ? 1 : 0;
     const size_t pixels = size_t(header.width) * header.height;
-    const bool sent = WriteAll(1, &header, sizeof header) && WriteAll(1, image.GetData(), pixels * 3) &&
-                      (!header.hasAlpha || WriteAll(1, image.GetAlpha(), pixels));
+    const bool sent = WriteAll(replyFd, &header, sizeof header) &&
+                      WriteAll(replyFd, image.GetData(), pixels * 3) &&
+                      (!header.hasAlpha || WriteAll(replyFd, image.GetAlpha(), pixels));
     _exit(sent ? 0 : 6);
 }
 
-const std::string& Executable()
+// The program's end of the socket to the decoding process; -1 without one.
+int& DecoderSocket()
 {
-    static const std::string path = [] {
-        std::vector<char> buffer(PATH_MAX + 1);
-        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-        return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : std::string();
-    }();
-    return path;
+    static int fd = -1;
+    return fd;
+}
+
+// The decoding process: forked while the program is still one small thread,
+// it forks again for every request, so that no decoder ever runs in a
+// process that holds the toolkit or more than one thread. It ends with the
+// program, when the socket closes.
+[[noreturn]] void Serve(int socketFd)
+{
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd)
+        dup2(null, fd);
+    if (null > 2)
+        ::close(null);
+    signal(SIGCHLD, SIG_IGN);
+    for (;;)
+    {
+        Request request;
+        iovec data{&request, sizeof request};
+        alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t got = recvmsg(socketFd, &message, MSG_CMSG_CLOEXEC);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            _exit(0);
+        const cmsghdr* c = CMSG_FIRSTHDR(&message);
+        if (got != sizeof request || !c || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(2 * sizeof(int)))
+            continue;
+        int fds[2];
+        std::memcpy(fds, CMSG_DATA(c), sizeof fds);
+        if (fork() == 0)
+        {
+            ::close(socketFd);
+            Decode(request, fds[0], fds[1]);
+        }
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+}
+
+// Hands one image to the decoding process.
+bool Send(const Request& request, int imageFd, int replyFd)
+{
+    const int socketFd = DecoderSocket();
+    if (socketFd < 0)
+        return false;
+    Request copy = request;
+    iovec data{&copy, sizeof copy};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(2 * sizeof(int));
+    const int fds[2] = {imageFd, replyFd};
+    std::memcpy(CMSG_DATA(c), fds, sizeof fds);
+    ssize_t sent;
+    while ((sent = sendmsg(socketFd, &message, MSG_NOSIGNAL)) < 0 && errno == EINTR)
+    {
+    }
+    return sent == static_cast<ssize_t>(sizeof copy);
 }
 
 std::vector<Job*>& Running()
@@ -154,68 +233,26 @@ std::vector<Job*>& Running()
     static std::vector<Job*> jobs;
     return jobs;
 }
-
-// Starts the child with its image on standard input and its reply on a
-// pipe; -1 when it could not start.
-pid_t Spawn(int imageFd, int replyFd, const Fit& fit, const Limits& limits)
-{
-    const std::string& exe = Executable();
-    if (exe.empty())
-        return -1;
-    std::vector<std::string> args = {exe,
-                                     ChildArgument,
-                                     fit.cut ? "cut" : "shrink",
-                                     std::to_string(std::max(1, fit.most.GetWidth())),
-                                     std::to_string(std::max(1, fit.most.GetHeight())),
-                                     std::to_string(limits.cpuSeconds),
-                                     std::to_string(limits.addressSpace)};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-#ifdef VORLISK_SANITIZED
-    const std::string rss = "hard_rss_limit_mb=" + std::to_string(limits.addressSpace >> 20);
-    auto asan = std::find_if(env.begin(), env.end(), [](const std::string& e) { return e.rfind("ASAN_OPTIONS=", 0) == 0; });
-    if (asan == env.end())
-        env.push_back("ASAN_OPTIONS=" + rss);
-    else
-        *asan += ":" + rss;
-#endif
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, imageFd, 0);
-    posix_spawn_file_actions_adddup2(&actions, replyFd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, exe.c_str(), &actions, &attr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
 } // namespace
 
-void RunChildIfAsked(int argc, char** argv)
+void StartDecodingProcess()
 {
-    if (argc > 1 && std::strcmp(argv[1], ChildArgument) == 0)
-        Child(argc, argv);
+    if (DecoderSocket() >= 0)
+        return;
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        ::close(fds[0]);
+        Serve(fds[1]);
+    }
+    ::close(fds[1]);
+    if (pid < 0)
+        ::close(fds[0]);
+    else
+        DecoderSocket() = fds[0];
 }
 
 Reply Accept(const std::string& bytes, const Fit& fit, wxImage& image, wxSize& decoded)
@@ -268,16 +305,19 @@ Job::Job(const wxString& file, const Fit& fit, const Limits& limits) : m_file(fi
         ::close(imageFd);
         return;
     }
+    m_tried = true;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
     {
         ::close(imageFd);
         return;
     }
-    m_pid = Spawn(imageFd, pipeFds[1], fit, limits);
+    const Request request{fit.cut ? 1 : 0, fit.most.x, fit.most.y, limits.cpuSeconds, limits.wallMilliseconds,
+                          limits.addressSpace};
+    const bool sent = Send(request, imageFd, pipeFds[1]);
     ::close(imageFd);
     ::close(pipeFds[1]);
-    if (m_pid < 0)
+    if (!sent)
     {
         ::close(pipeFds[0]);
         return;
@@ -287,14 +327,16 @@ Job::Job(const wxString& file, const Fit& fit, const Limits& limits) : m_file(fi
     const long long most = std::min<long long>(ImageFit::MaxPixels, static_cast<long long>(std::max(1, fit.most.x)) *
                                                                         std::max(1, fit.most.y));
     m_maxReply = sizeof(Header) + static_cast<size_t>(most) * 4;
-    m_deadline = Clock::now() + std::chrono::milliseconds(limits.wallMilliseconds);
+    // The decoding process ends itself at its time; this is a margin for a
+    // machine under load.
+    m_deadline = Clock::now() + std::chrono::milliseconds(limits.wallMilliseconds + 1000);
     Running().push_back(this);
 }
 
 Job::~Job()
 {
     if (m_running)
-        End(true);
+        End(false);
 }
 
 void Job::Pump()
@@ -319,7 +361,7 @@ void Job::Pump()
     const Clock::time_point now = Clock::now();
     for (Job* job : jobs)
         if (job->m_running && now >= job->m_deadline)
-            job->End(true);
+            job->End(false);
 }
 
 void Job::Read()
@@ -332,35 +374,19 @@ void Job::Read()
     if (n < 0 && (errno == EINTR || errno == EAGAIN))
         return;
     if (n <= 0)
-        End(n < 0);
+        End(n == 0);
     else if (m_reply.size() > m_maxReply)
-        End(true);
+        End(false);
 }
 
-void Job::End(bool kill)
+void Job::End(bool whole)
 {
     ::close(m_fd);
     m_fd = -1;
     m_running = false;
+    m_whole = whole;
     auto& jobs = Running();
     jobs.erase(std::remove(jobs.begin(), jobs.end(), this), jobs.end());
-    int status = 0;
-    pid_t got = 0;
-    // A child that closed its output is given until its deadline to end.
-    while (!kill && (got = waitpid(m_pid, &status, WNOHANG)) == 0 && Clock::now() < m_deadline)
-    {
-        const timespec pause{0, 1000000};
-        nanosleep(&pause, nullptr);
-    }
-    if (got <= 0)
-    {
-        ::kill(m_pid, SIGKILL);
-        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR)
-        {
-        }
-        kill = true;
-    }
-    m_exitedCleanly = !kill && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool Job::Finish(wxImage& image)
@@ -374,11 +400,11 @@ bool Job::Finish(wxImage& image)
         m_cantOpen.clear();
         return false;
     }
-    if (m_pid < 0)
+    if (!m_tried)
         return false;
-    m_pid = -1;
+    m_tried = false;
     wxSize decoded;
-    const Reply reply = m_exitedCleanly ? Accept(m_reply, m_fit, image, decoded) : Reply::Malformed;
+    const Reply reply = m_whole ? Accept(m_reply, m_fit, image, decoded) : Reply::Malformed;
     std::string().swap(m_reply);
     if (reply == Reply::TooManyPixels)
         wxLogError(wxS("Image file \"%s\" holds %d x %d pixels, more than is read."), m_file, decoded.x, decoded.y);

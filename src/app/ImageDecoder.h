@@ -1,10 +1,9 @@
 #pragma once
-// Image files named in the settings are decoded by the program's own
-// executable, started again with a helper argument, under limits of memory
-// and time: a decoder that crashes, asserts or runs away on a hostile file
-// costs that image, never the program. The child sends back the pixels
-// already brought to the most the program draws, and they are checked here
-// before they become an image.
+// Image files named in the settings are decoded apart from the program, each
+// in a process of its own under limits of memory and time: a decoder that
+// crashes, asserts or runs away on a hostile file costs that image, never the
+// program. The process sends back the pixels already brought to the most the
+// program draws, and they are checked here before they become an image.
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -12,13 +11,9 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 
 namespace ImageDecoder
 {
-// The argument that makes the executable a decoding child.
-constexpr const char* ChildArgument = "--vorlisk-decode-image";
-
 // Files beyond this are not read at all.
 constexpr long long MaxFileBytes = 16LL << 20;
 
@@ -38,10 +33,10 @@ struct Limits
     long long addressSpace = 1LL << 30;
 };
 
-// Called first thing in main: when argv asks for decoding, decodes the image
-// on standard input, writes the reply to standard output and ends the
-// process. Otherwise returns.
-void RunChildIfAsked(int argc, char** argv);
+// Called first thing in main, while the process is one small thread: forks
+// the process that forks a decoding process for every image. Without it,
+// every image is unreadable.
+void StartDecodingProcess();
 
 enum class Reply
 {
@@ -64,26 +59,26 @@ public:
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
-    // Waits for the child (reading every running child's reply meanwhile) and
+    // Waits for the reply (reading every running job's meanwhile) and
     // gives the checked image; false when the file is missing or unreadable,
     // which is logged here, once.
     bool Finish(wxImage& image);
 
-    // One round of waiting on every running child, at most until the first
-    // deadline; used by Finish.
-    static void Pump();
-
 private:
+    // One round of waiting on every running job, at most until the first
+    // deadline.
+    static void Pump();
     void Read();
-    void End(bool kill);
+    // whole: the reply was read to its end.
+    void End(bool whole);
 
     wxString m_file;
     Fit m_fit;
     wxString m_cantOpen; // why the file was not read, when it was not
-    pid_t m_pid = -1;
     int m_fd = -1;
+    bool m_tried = false; // the file was there to decode, the result not yet taken
     bool m_running = false;
-    bool m_exitedCleanly = false;
+    bool m_whole = false;
     std::string m_reply;
     size_t m_maxReply = 0;
     std::chrono::steady_clock::time_point m_deadline;

@@ -9,8 +9,8 @@ extern wxAppConsole* wxCreateApp();
 
 int main(int argc, char** argv)
 {
-    // A decoding child never starts the toolkit's windows.
-    ImageDecoder::RunChildIfAsked(argc, argv);
+    // Before the toolkit starts any thread.
+    ImageDecoder::StartDecodingProcess();
     UseDesktopLocale();
     wxApp::SetInitializerFunction(wxCreateApp);
     return wxEntry(argc, argv);

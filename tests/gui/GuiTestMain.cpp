@@ -11,8 +11,8 @@
 
 int main(int argc, char** argv)
 {
-    // The images the tests decode come back through this same executable.
-    ImageDecoder::RunChildIfAsked(argc, argv);
+    // Before the toolkit starts any thread, as the program does.
+    ImageDecoder::StartDecodingProcess();
     UseDesktopLocale();
     ::testing::InitGoogleTest(&argc, argv);
     if (!wxEntryStart(argc, argv))
