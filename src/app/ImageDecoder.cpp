@@ -12,9 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -142,6 +140,9 @@ struct Request
         image.InitAlpha();
     const wxSize most(request.width, request.height);
     image = request.cut ? ImageFit::Cut(image, most) : ImageFit::Shrink(image, most);
+    // The reply waits for the program to read it, which may be later.
+    const itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
     header.width = static_cast<uint32_t>(image.GetWidth());
     header.height = static_cast<uint32_t>(image.GetHeight());
     header.hasAlpha = image.HasAlpha() ? 1 : 0;
@@ -228,11 +229,6 @@ bool Send(const Request& request, int imageFd, int replyFd)
     return sent == static_cast<ssize_t>(sizeof copy);
 }
 
-std::vector<Job*>& Running()
-{
-    static std::vector<Job*> jobs;
-    return jobs;
-}
 } // namespace
 
 void StartDecodingProcess()
@@ -274,19 +270,14 @@ Reply Accept(const std::string& bytes, const Fit& fit, wxImage& image, wxSize& d
     const size_t pixels = size_t(h.width) * h.height;
     if (bytes.size() != sizeof h + pixels * (h.hasAlpha ? 4 : 3))
         return Reply::Malformed;
-    // The image takes both buffers over and frees them with free().
-    unsigned char* rgb = static_cast<unsigned char*>(std::malloc(pixels * 3));
-    unsigned char* alpha = h.hasAlpha ? static_cast<unsigned char*>(std::malloc(pixels)) : nullptr;
-    if (!rgb || (h.hasAlpha && !alpha))
-    {
-        std::free(rgb);
-        std::free(alpha);
+    if (!image.Create(static_cast<int>(h.width), static_cast<int>(h.height), false))
         return Reply::Malformed;
+    std::memcpy(image.GetData(), bytes.data() + sizeof h, pixels * 3);
+    if (h.hasAlpha)
+    {
+        image.SetAlpha();
+        std::memcpy(image.GetAlpha(), bytes.data() + sizeof h + pixels * 3, pixels);
     }
-    std::memcpy(rgb, bytes.data() + sizeof h, pixels * 3);
-    if (alpha)
-        std::memcpy(alpha, bytes.data() + sizeof h + pixels * 3, pixels);
-    image = wxImage(static_cast<int>(h.width), static_cast<int>(h.height), rgb, alpha, false);
     return Reply::Image;
 }
 
@@ -323,77 +314,48 @@ Job::Job(const wxString& file, const Fit& fit, const Limits& limits) : m_file(fi
         return;
     }
     m_fd = pipeFds[0];
-    m_running = true;
     const long long most = std::min<long long>(ImageFit::MaxPixels, static_cast<long long>(std::max(1, fit.most.x)) *
                                                                         std::max(1, fit.most.y));
     m_maxReply = sizeof(Header) + static_cast<size_t>(most) * 4;
-    // The decoding process ends itself at its time; this is a margin for a
-    // machine under load.
-    m_deadline = Clock::now() + std::chrono::milliseconds(limits.wallMilliseconds + 1000);
-    Running().push_back(this);
+    m_wait = std::chrono::milliseconds(limits.wallMilliseconds + 1000);
 }
 
 Job::~Job()
 {
-    if (m_running)
-        End(false);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
-void Job::Pump()
+bool Job::ReadReply()
 {
-    const std::vector<Job*> jobs = Running();
-    if (jobs.empty())
-        return;
-    std::vector<pollfd> fds;
-    Clock::time_point first = jobs.front()->m_deadline;
-    for (Job* job : jobs)
+    // The decoding process ends itself at its time; the wait adds a margin
+    // for a machine under load.
+    const Clock::time_point deadline = Clock::now() + m_wait;
+    for (;;)
     {
-        fds.push_back({job->m_fd, POLLIN, 0});
-        first = std::min(first, job->m_deadline);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd in{m_fd, POLLIN, 0};
+        const int ready = left > 0 ? poll(&in, 1, static_cast<int>(left) + 1) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const size_t old = m_reply.size();
+        m_reply.resize(old + std::min<size_t>(m_maxReply + 1 - old, 1 << 20));
+        const ssize_t n = ::read(m_fd, &m_reply[old], m_reply.size() - old);
+        m_reply.resize(old + static_cast<size_t>(std::max<ssize_t>(0, n)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (m_reply.size() > m_maxReply)
+            return false;
     }
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(first - Clock::now()).count() + 1;
-    if (poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, wait))) > 0)
-    {
-        for (size_t i = 0; i < jobs.size(); ++i)
-            if (fds[i].revents)
-                jobs[i]->Read();
-    }
-    const Clock::time_point now = Clock::now();
-    for (Job* job : jobs)
-        if (job->m_running && now >= job->m_deadline)
-            job->End(false);
-}
-
-void Job::Read()
-{
-    const size_t old = m_reply.size();
-    const size_t room = m_maxReply + 1 - old;
-    m_reply.resize(old + std::min<size_t>(room, 1 << 20));
-    const ssize_t n = ::read(m_fd, &m_reply[old], m_reply.size() - old);
-    m_reply.resize(old + static_cast<size_t>(std::max<ssize_t>(0, n)));
-    if (n < 0 && (errno == EINTR || errno == EAGAIN))
-        return;
-    if (n <= 0)
-        End(n == 0);
-    else if (m_reply.size() > m_maxReply)
-        End(false);
-}
-
-void Job::End(bool whole)
-{
-    ::close(m_fd);
-    m_fd = -1;
-    m_running = false;
-    m_whole = whole;
-    auto& jobs = Running();
-    jobs.erase(std::remove(jobs.begin(), jobs.end(), this), jobs.end());
 }
 
 bool Job::Finish(wxImage& image)
 {
     image = wxImage();
-    while (m_running)
-        Pump();
     if (!m_cantOpen.empty())
     {
         ReadableFile::LogCantOpen(m_file, m_cantOpen);
@@ -403,8 +365,9 @@ bool Job::Finish(wxImage& image)
     if (!m_tried)
         return false;
     m_tried = false;
+    const bool whole = m_fd >= 0 && ReadReply();
     wxSize decoded;
-    const Reply reply = m_whole ? Accept(m_reply, m_fit, image, decoded) : Reply::Malformed;
+    const Reply reply = whole ? Accept(m_reply, m_fit, image, decoded) : Reply::Malformed;
     std::string().swap(m_reply);
     if (reply == Reply::TooManyPixels)
         wxLogError(wxS("Image file \"%s\" holds %d x %d pixels, more than is read."), m_file, decoded.x, decoded.y);

@@ -59,28 +59,21 @@ public:
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
-    // Waits for the reply (reading every running job's meanwhile) and
-    // gives the checked image; false when the file is missing or unreadable,
-    // which is logged here, once.
+    // Waits for the reply and gives the checked image; false when the file is
+    // missing or unreadable, which is logged here, once.
     bool Finish(wxImage& image);
 
 private:
-    // One round of waiting on every running job, at most until the first
-    // deadline.
-    static void Pump();
-    void Read();
-    // whole: the reply was read to its end.
-    void End(bool whole);
+    // The whole reply, read within the wait.
+    bool ReadReply();
 
     wxString m_file;
     Fit m_fit;
     wxString m_cantOpen; // why the file was not read, when it was not
     int m_fd = -1;
     bool m_tried = false; // the file was there to decode, the result not yet taken
-    bool m_running = false;
-    bool m_whole = false;
     std::string m_reply;
     size_t m_maxReply = 0;
-    std::chrono::steady_clock::time_point m_deadline;
+    std::chrono::milliseconds m_wait{0};
 };
 } // namespace ImageDecoder
