@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "app/VorliskApp.h"
+#include "app/ImageStore.h"
 #include "app/NativeWindow.h"
 #include "app/ShownLog.h"
 #include "app/WxDesktop.h"
@@ -11,7 +12,7 @@
 wxIMPLEMENT_APP_NO_MAIN(VorliskApp);
 
 VorliskApp::VorliskApp()
-    : m_prompter(new WxPrompter), m_desktop(new WxDesktop)
+    : m_prompter(new WxPrompter), m_desktop(new WxDesktop), m_images(new ImageStore)
 {
 }
 
@@ -48,6 +49,8 @@ bool VorliskApp::OnInit()
     Settings->Load();
     Settings->ReadPositions();
     wxInitAllImageHandlers();
+    // Decoded beside the building of the main window.
+    m_images->Start(*Settings, m_desktop->GetDisplaySize());
     {
         VorliskDialog dialog(nullptr, wxID_ANY);
         SetTopWindow(&dialog);

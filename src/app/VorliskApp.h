@@ -9,6 +9,7 @@ class SearchDlg;
 class InitialFile;
 class Prompter;
 class Desktop;
+class ImageStore;
 
 // The application object and the hub through which every window and the
 // worker reach one another.
@@ -31,6 +32,9 @@ public:
     void SetPrompter(std::unique_ptr<Prompter> prompter);
     void SetDesktop(std::unique_ptr<Desktop> desktop);
 
+    // The images the settings name, decoded once.
+    ImageStore& GetImages() { return *m_images; }
+
     // Releases the main window's grab whenever its modal loop starts or
     // becomes the running loop again.
     void OnEventLoopEnter(wxEventLoopBase* loop) override;
@@ -38,6 +42,7 @@ public:
 private:
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<ImageStore> m_images;
 };
 
 wxDECLARE_APP(VorliskApp);

@@ -3,7 +3,7 @@
 #include "app/BestSize.h"
 #include "app/ComboPopupWidth.h"
 #include "app/Desktop.h"
-#include "app/ImageFit.h"
+#include "app/ImageStore.h"
 #include "app/Prompter.h"
 #include "app/ShownText.h"
 #include "app/VorliskApp.h"
@@ -71,16 +71,6 @@ wxEND_EVENT_TABLE()
 namespace
 {
 const wxColour CountBackground(192, 255, 192);
-
-// The image in a file, when the file exists and holds one the framework
-// reads, cut to the room a logo may take on the display.
-bool LoadImage(const wxString& name, wxImage& image)
-{
-    if (!ImageFit::Load(name, image))
-        return false;
-    image = ImageFit::Cut(image, ImageFit::LogoRoom(wxGetApp().GetDesktop()->GetDisplaySize()));
-    return true;
-}
 } // namespace
 
 VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
@@ -114,6 +104,9 @@ VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
     m_popupMenu.AppendSeparator();
     m_popupMenu.Append(ID_MENU_QUIT, wxS("アプリケーションを終了する"), wxEmptyString, wxITEM_NORMAL);
 
+    // Decoded while the controls were built; the size handler fits the logo
+    // from the first fit of the window on.
+    m_logoImage = wxGetApp().GetImages().Logo(settings.LogoFilename, wxGetApp().GetDesktop()->GetDisplaySize());
     m_outerSizer->Fit(this);
     m_outerSizer->SetSizeHints(this);
 
@@ -147,11 +140,8 @@ VorliskDialog::VorliskDialog(wxWindow* parent, wxWindowID)
         wxInitAllImageHandlers();
     m_lastGoToNumber = 1;
 
-    {
-        wxImage image;
-        if (LoadImage(settings.LogoFilename, image))
-            m_logo->SetBitmap(wxBitmap(image));
-    }
+    if (m_logoImage.IsOk())
+        m_logo->SetBitmap(wxBitmap(m_logoImage));
 
     m_fittedInside = GetClientSize();
     m_shownFrame.PlaceFirst();
@@ -348,11 +338,11 @@ void VorliskDialog::Place()
 
 void VorliskDialog::LoadIcon()
 {
-    wxImage image;
-    if (!ImageFit::Load(wxGetApp().Settings->IconFilename, image))
+    const wxImage& image = wxGetApp().GetImages().Icon(wxGetApp().Settings->IconFilename);
+    if (!image.IsOk())
         return;
     wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(ImageFit::Shrink(image, wxSize(ImageFit::IconSide, ImageFit::IconSide))));
+    icon.CopyFromBitmap(wxBitmap(image));
     SetIcon(icon);
 }
 
@@ -455,32 +445,18 @@ void VorliskDialog::OnSize(wxSizeEvent& event)
     // Size events can come while the constructor is still building the controls.
     if (!m_searchPanel)
         return;
-    const InitialFile& settings = *wxGetApp().Settings;
     // The width the panel needs, not the width the sizer gave it: a narrow
     // window squeezes the panel first, and its shrunk width would leave the
     // logo room the button column needs.
     const int panelWidth = std::max(m_searchPanel->GetMinSize().GetWidth(),
                                     m_searchPanelSizer->GetMinSize().GetWidth());
     const int freeWidth = MainWindowPlacement::LogoFreeWidth(GetClientSize().GetWidth(), panelWidth);
-    wxImage image;
+    // The logo decoded at construction, squeezed anew from the kept image.
     MainWindowPlacement::LogoSize fit{false, 0, 0};
-    if (MainWindowPlacement::HasRoomForLogo(freeWidth))
-    {
-        // The logo is read at every resize; a file that holds no image is
-        // reported by the toolkit once, not at every step of a drag.
-        std::unique_ptr<wxLogNull> quiet;
-        if (m_unreadableLogo == settings.LogoFilename)
-            quiet = std::make_unique<wxLogNull>();
-        if (LoadImage(settings.LogoFilename, image))
-        {
-            fit = MainWindowPlacement::FitLogo(freeWidth, image.GetWidth(), image.GetHeight());
-            m_unreadableLogo.clear();
-        }
-        else if (wxFileName::FileExists(settings.LogoFilename))
-            m_unreadableLogo = settings.LogoFilename;
-    }
+    if (m_logoImage.IsOk() && MainWindowPlacement::HasRoomForLogo(freeWidth))
+        fit = MainWindowPlacement::FitLogo(freeWidth, m_logoImage.GetWidth(), m_logoImage.GetHeight());
     if (fit.shown)
-        m_logo->SetBitmap(wxBitmap(image.Scale(fit.w, fit.h, wxIMAGE_QUALITY_NORMAL)));
+        m_logo->SetBitmap(wxBitmap(m_logoImage.Scale(fit.w, fit.h, wxIMAGE_QUALITY_NORMAL)));
     else
         m_logo->SetBitmap(wxNullBitmap);
     Refresh(true);

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/ShownFrame.h"
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 
@@ -144,7 +145,7 @@ private:
 
     wxPanel* m_panel1 = nullptr;
     wxStaticBitmap* m_logo = nullptr;
-    wxString m_unreadableLogo; // a logo file already reported as holding no image
+    wxImage m_logoImage; // decoded once, fitted at every size change
     wxPanel* m_panel2 = nullptr;
     wxPanel* m_searchPanel = nullptr;
     wxStaticText* m_applTitle = nullptr;

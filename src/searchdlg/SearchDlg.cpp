@@ -4,6 +4,7 @@
 #include "app/ComboPopupWidth.h"
 #include "app/Desktop.h"
 #include "app/ImageFit.h"
+#include "app/ImageStore.h"
 #include "app/PaintedPanel.h"
 #include "app/Prompter.h"
 #include "app/ShownText.h"
@@ -407,10 +408,24 @@ void SearchDlg::SetUpLogo()
         m_titleFiller2->SetSize(wxSize(200, 10));
         return;
     }
-    wxImage image;
-    if (ImageFit::Load(file, image))
-        m_logo->SetBitmap(
-            wxBitmap(ImageFit::Cut(image, ImageFit::LogoRoom(wxGetApp().GetDesktop()->GetDisplaySize()))));
+    m_logoImage = wxGetApp().GetImages().Logo(file, wxGetApp().GetDesktop()->GetDisplaySize());
+    if (m_logoImage.IsOk())
+        m_logo->SetBitmap(wxBitmap(m_logoImage));
+    FitLogo();
+}
+
+// The logo is cut to the width the dialog leaves it on the display, so that
+// the dialog, as wide as its title band, keeps its whole frame on the screen.
+void SearchDlg::FitLogo()
+{
+    if (!m_logoImage.IsOk())
+        return;
+    const int display = wxGetApp().GetDesktop()->GetDisplaySize().GetWidth();
+    const int shown = m_logo->GetBitmap().IsOk() ? m_logo->GetBitmap().GetWidth() : 0;
+    const int others = GetSizer()->GetMinSize().GetWidth() - shown + m_shownFrame.Insets().Width();
+    const int width = std::max(1, std::min(m_logoImage.GetWidth(), display - others));
+    if (width != shown)
+        m_logo->SetBitmap(wxBitmap(ImageFit::Cut(m_logoImage, wxSize(width, m_logoImage.GetHeight()))));
 }
 
 void SearchDlg::OnSize(wxSizeEvent& event)
@@ -438,6 +453,8 @@ void SearchDlg::PlaceFirst()
     };
     const InitialFile& settings = *wxGetApp().Settings;
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
+    // With the frame known now.
+    FitLogo();
     const NativeWindow::Insets frame = m_shownFrame.Insets();
     // Never smaller than the rows need, which may grow for a long name or
     // in the style the toolkit gives at the show.

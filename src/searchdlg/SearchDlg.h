@@ -1,6 +1,7 @@
 #pragma once
 #include "app/ShownFrame.h"
 #include <wx/dialog.h>
+#include <wx/image.h>
 
 class wxBoxSizer;
 class wxButton;
@@ -116,6 +117,7 @@ private:
     void BuildLevelRow(wxBoxSizer* top);
     void BindEvents();
     void SetUpLogo();
+    void FitLogo();
 
     void OnSize(wxSizeEvent& event);
     void OnInitDialog(wxInitDialogEvent& event);
@@ -145,6 +147,7 @@ private:
     wxBoxSizer* m_titleSizer = nullptr;
     wxPanel* m_panel1 = nullptr;
     wxStaticBitmap* m_logo = nullptr;
+    wxImage m_logoImage; // decoded once, cut to the display
     wxPanel* m_titleFiller1 = nullptr;
     wxStaticText* m_dialogLabel = nullptr;
     wxPanel* m_titleFiller2 = nullptr;

@@ -2,6 +2,7 @@
 // hub, and runs the window tests inside it.
 #include "app/Gui.h"
 #include "app/DesktopLocale.h"
+#include "app/ImageDecoder.h"
 #include "app/VorliskApp.h"
 
 #include <wx/log.h>
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before the toolkit starts any thread, as the program does.
+    ImageDecoder::StartDecodingProcess();
     UseDesktopLocale();
     ::testing::InitGoogleTest(&argc, argv);
     if (!wxEntryStart(argc, argv))

@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "searchdlg/SearchDlg.h"
 #include "GuiTestUtil.h"
+#include "app/NativeWindow.h"
 #include "../core/TestUtil.h"
 #include "mainwin/DetailDlg.h"
 #include "mainwin/VorliskDialog.h"
@@ -254,6 +255,36 @@ TEST_F(SearchDlgTest, LogoMakesTheDialogTallerByItsOwnHeight)
     EXPECT_EQ(dlg->GetSize().GetHeight() - plainHeight,
               dlg->FindWindow(SearchDlg::ID_LOGO)->GetSize().GetHeight() - plainLogo);
     EXPECT_EQ(dlg->FindWindow(SearchDlg::ID_TITLEFILLER2)->GetSize().GetWidth(), 4);
+}
+
+// A search logo wider than the screen gives way to the rest of the dialog:
+// cut, not dropped, and the dialog's outer frame stays whole on the screen.
+TEST_F(SearchDlgTest, AWideLogoKeepsTheDialogOnTheScreen)
+{
+    const wxSize display = wxGetDisplaySize();
+    seams.desktop->displaySize = display;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    const wxString logo = dir / "wide.png";
+    ASSERT_TRUE(wxImage(std::max(1300, display.x + 20), 100).SaveFile(logo, wxBITMAP_TYPE_PNG));
+    settings.SearchLogoFilename = logo;
+    SearchDlg* dlg = Make();
+    ShowSettled(dlg);
+    wxRect outer;
+    const auto onScreen = [&] {
+        NativeWindow::Insets frame;
+        NativeWindow::FrameInsets(dlg, frame);
+        const wxRect inside(dlg->ClientToScreen(wxPoint(0, 0)), dlg->GetClientSize());
+        outer = wxRect(inside.x - frame.left, inside.y - frame.top, inside.width + frame.Width(),
+                       inside.height + frame.Height());
+        return wxRect(display).Contains(outer);
+    };
+    EXPECT_TRUE(PumpUntil(onScreen, 3000)) << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+    const int logoWidth = Get<wxStaticBitmap>(dlg, SearchDlg::ID_LOGO)->GetBitmap().GetWidth();
+    EXPECT_LT(logoWidth, display.x);
+    EXPECT_GT(logoWidth, display.x / 2);
+    wxWindow* close = dlg->FindWindow(SearchDlg::ID_CLOSEBUTTON);
+    EXPECT_TRUE(outer.Contains(close->GetScreenRect())) << "the close button is whole";
 }
 
 TEST_F(SearchDlgTest, FirstShowPlacesOnceAndResetsRows)
