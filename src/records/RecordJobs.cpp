@@ -42,6 +42,33 @@ wxString RefusedLines(const wxString& path, const CsvInputFile& file, bool heade
 
 const wxString kRefusedCaption = wxS("データベースファイルの読み込み");
 
+// Tells a job when to look at the closing flag: every few hundred records, or
+// sooner once the records passed were long, so that a close never waits for
+// a whole job and the flag's lock costs nothing beside the records' work.
+class CloseWatch
+{
+public:
+    explicit CloseWatch(JobView& view) : m_view(view) {}
+
+    // Called after each record, with the characters it cost.
+    bool Closing(size_t chars)
+    {
+        m_chars += chars;
+        if (++m_records < kRecords && m_chars < kChars)
+            return false;
+        m_records = 0;
+        m_chars = 0;
+        return m_view.IsClosing();
+    }
+
+private:
+    static const int kRecords = 256;
+    static const size_t kChars = 1 << 20;
+    JobView& m_view;
+    int m_records = 0;
+    size_t m_chars = 0;
+};
+
 // No real database comes near this (32,760 records of some hundred bytes
 // each); lines of up to the line limit each would otherwise fill memory.
 const size_t MaxDatabaseBytes = 512 << 20;
@@ -192,10 +219,16 @@ void RecordJobs::DoSearch(const FindStrings& conditions, bool exclude, bool live
     m_view.SetGaugeRange(count / 50 + 1);
     std::atomic<int>* hits = m_store.GetHits();
     int kept = 0;
+    CloseWatch watch(m_view);
+    const FindStrings::Stop stop = [this] { return m_view.IsClosing(); };
     for (int j = 0; j < count; ++j)
     {
         int rec = hits[j];
-        bool match = conditions.Match(m_store, rec);
+        bool match = conditions.Match(m_store, rec, &stop);
+        // The program is going: nothing more of the level is needed, and a
+        // long record's test may have been cut short.
+        if (watch.Closing(m_store.LineView(rec).size()))
+            return;
         if (exclude)
             match = !match;
         if (match)
@@ -238,16 +271,18 @@ void RecordJobs::DoSearch(const FindStrings& conditions, bool exclude, bool live
 void RecordJobs::Redisplay()
 {
     m_view.BeginBatch();
-    Fill();
+    if (!Fill())
+        return;
     m_view.EndBatch();
     m_view.SelectRow(m_store.GetRememberedRow());
 }
 
-void RecordJobs::Fill()
+bool RecordJobs::Fill()
 {
     m_view.DeleteRows();
     int count = m_store.GetHitCount();
     m_view.SetGaugeRange(count / 50 + 1);
+    CloseWatch watch(m_view);
     for (int i = 0; i < count; ++i)
     {
         m_view.ShowRow(i);
@@ -256,7 +291,10 @@ void RecordJobs::Fill()
             m_view.ShowHitCount(i);
             m_view.SetGaugeValue(i / 50);
         }
+        if (watch.Closing(0))
+            return false;
     }
     m_view.ShowHitCount(count);
     m_view.SetGaugeValue(0);
+    return true;
 }
