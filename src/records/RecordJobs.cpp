@@ -63,7 +63,7 @@ public:
 
 private:
     static const int kRecords = 256;
-    static const size_t kChars = 1 << 20;
+    static const size_t kChars = 1 << 16;
     JobView& m_view;
     int m_records = 0;
     size_t m_chars = 0;

@@ -291,8 +291,10 @@ inline bool Find(std::u16string_view text, const std::u16string& key)
     return false;
 }
 
-// A text of this many characters takes about a millisecond per key.
-const size_t kLongText = 1 << 20;
+// From this length on a text is asked about between keys: the question costs
+// next to nothing beside the search through it, while six rows of fifty keys
+// over a line of millions of characters take seconds.
+const size_t kLongText = 1 << 16;
 
 } // namespace
 
@@ -394,8 +396,7 @@ bool FindStrings::Contains(std::u16string_view text, int row, bool ignoreCase, b
                            const Stop* stop) const
 {
     const SearchKeyElement& keys = m_rows[row];
-    // Shorter texts are not worth the question: a record's usual line costs
-    // microseconds.
+    // Shorter texts are not worth the question.
     const bool mayStop = stop && *stop && text.size() >= kLongText;
     if (mayStop && (*stop)())
         return false;

@@ -382,7 +382,7 @@ TEST(FindStringsMatch, AStopCutsTheTestOfALongTextShort)
     {
         SCOPED_TRACE(ignoreCase ? "ignoring case" : "case as typed");
         const FindStrings anyKey = OneRow(F::Includes, wxS("x y"), ignoreCase, true);
-        Store().SetLine(1, std::wstring(2000000, L'q') + tail);
+        Store().SetLine(1, std::wstring(100000, L'q') + tail);
         stopping = false;
         asked = 0;
         EXPECT_TRUE(anyKey.Match(Store(), 1, &stop));

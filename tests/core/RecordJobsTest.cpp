@@ -255,8 +255,9 @@ TEST(SearchJob, ClosingStopsTheSearchAndTheFillWithinAFewHundredRecords)
     EXPECT_LE(filled, 300u);
     EXPECT_TRUE(fill.Only({"select", "end"}).empty());
 
-    // Long records are looked at sooner: after one of a million characters.
-    auto longStore = StoreOf(std::vector<wxString>(10, wxString(1 << 20, 'x')));
+    // Long records are looked at sooner: after one of 100,000 characters,
+    // whose test is cut short.
+    auto longStore = StoreOf(std::vector<wxString>(10, wxString(100000, 'x')));
     RecordingView longSearch;
     longSearch.closeAfter = 0;
     RunSearch(*longStore, longSearch, "x");
