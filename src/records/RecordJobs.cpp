@@ -42,32 +42,10 @@ wxString RefusedLines(const wxString& path, const CsvInputFile& file, bool heade
 
 const wxString kRefusedCaption = wxS("データベースファイルの読み込み");
 
-// Tells a job when to look at the closing flag: every few hundred records, or
-// sooner once the records passed were long, so that a close never waits for
-// a whole job and the flag's lock costs nothing beside the records' work.
-class CloseWatch
-{
-public:
-    explicit CloseWatch(JobView& view) : m_view(view) {}
-
-    // Called after each record, with the characters it cost.
-    bool Closing(size_t chars)
-    {
-        m_chars += chars;
-        if (++m_records < kRecords && m_chars < kChars)
-            return false;
-        m_records = 0;
-        m_chars = 0;
-        return m_view.IsClosing();
-    }
-
-private:
-    static const int kRecords = 256;
-    static const size_t kChars = 1 << 16;
-    JobView& m_view;
-    int m_records = 0;
-    size_t m_chars = 0;
-};
+// Records between two looks at the closing flag: a close never waits for a
+// whole job, and the flag's lock costs nothing beside the records' work. The
+// search is asked during the test of a long record as well.
+const int kRecordsPerLook = 256;
 
 // No real database comes near this (32,760 records of some hundred bytes
 // each); lines of up to the line limit each would otherwise fill memory.
@@ -219,15 +197,15 @@ void RecordJobs::DoSearch(const FindStrings& conditions, bool exclude, bool live
     m_view.SetGaugeRange(count / 50 + 1);
     std::atomic<int>* hits = m_store.GetHits();
     int kept = 0;
-    CloseWatch watch(m_view);
-    const FindStrings::Stop stop = [this] { return m_view.IsClosing(); };
+    bool closing = false;
+    const FindStrings::Stop stop = [this, &closing] { return closing = closing || m_view.IsClosing(); };
     for (int j = 0; j < count; ++j)
     {
         int rec = hits[j];
         bool match = conditions.Match(m_store, rec, &stop);
         // The program is going: nothing more of the level is needed, and a
         // long record's test may have been cut short.
-        if (watch.Closing(m_store.LineView(rec).size()))
+        if (closing || ((j + 1) % kRecordsPerLook == 0 && stop()))
             return;
         if (exclude)
             match = !match;
@@ -282,7 +260,6 @@ bool RecordJobs::Fill()
     m_view.DeleteRows();
     int count = m_store.GetHitCount();
     m_view.SetGaugeRange(count / 50 + 1);
-    CloseWatch watch(m_view);
     for (int i = 0; i < count; ++i)
     {
         m_view.ShowRow(i);
@@ -291,7 +268,7 @@ bool RecordJobs::Fill()
             m_view.ShowHitCount(i);
             m_view.SetGaugeValue(i / 50);
         }
-        if (watch.Closing(0))
+        if ((i + 1) % kRecordsPerLook == 0 && m_view.IsClosing())
             return false;
     }
     m_view.ShowHitCount(count);

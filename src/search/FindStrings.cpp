@@ -291,10 +291,10 @@ inline bool Find(std::u16string_view text, const std::u16string& key)
     return false;
 }
 
-// From this length on a text is asked about between keys: the question costs
-// next to nothing beside the search through it, while six rows of fifty keys
-// over a line of millions of characters take seconds.
-const size_t kLongText = 1 << 16;
+// From this length on the stop is asked before each key: the question costs
+// next to nothing beside the search through the text, while six rows of fifty
+// keys over a line of millions of characters take seconds.
+const size_t kLongText = 1 << 13;
 
 } // namespace
 
@@ -397,7 +397,7 @@ bool FindStrings::Contains(std::u16string_view text, int row, bool ignoreCase, b
 {
     const SearchKeyElement& keys = m_rows[row];
     // Shorter texts are not worth the question.
-    const bool mayStop = stop && *stop && text.size() >= kLongText;
+    const bool mayStop = text.size() >= kLongText && stop && *stop;
     if (mayStop && (*stop)())
         return false;
     std::wstring_view folded;

@@ -255,9 +255,8 @@ TEST(SearchJob, ClosingStopsTheSearchAndTheFillWithinAFewHundredRecords)
     EXPECT_LE(filled, 300u);
     EXPECT_TRUE(fill.Only({"select", "end"}).empty());
 
-    // Long records are looked at sooner: after one of 100,000 characters,
-    // whose test is cut short.
-    auto longStore = StoreOf(std::vector<wxString>(10, wxString(100000, 'x')));
+    // Long records are looked at sooner: the test of the first is cut short.
+    auto longStore = StoreOf(std::vector<wxString>(10, wxString(10000, 'x')));
     RecordingView longSearch;
     longSearch.closeAfter = 0;
     RunSearch(*longStore, longSearch, "x");
