@@ -44,7 +44,7 @@ const wxString kRefusedCaption = wxS("データベースファイルの読み込
 
 // Records between two looks at the closing flag: a close never waits for a
 // whole job, and the flag's lock costs nothing beside the records' work. The
-// search is asked during the test of a long record as well.
+// test of a long record looks at it too.
 const int kRecordsPerLook = 256;
 
 // No real database comes near this (32,760 records of some hundred bytes

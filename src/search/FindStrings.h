@@ -57,9 +57,9 @@ public:
     FindStrings& operator=(const FindStrings& other);
     ~FindStrings() = default;
 
-    // Asked between the keys of a long text; once it answers true the text
-    // reads as not holding them, so that a close need not wait for the test
-    // of a record of millions of characters.
+    // Asked before each key of a long text; once it answers true the text
+    // reads as not holding the keys, so that a close need not wait for the
+    // test of a record of millions of characters.
     using Stop = std::function<bool()>;
 
     // rec is a record number of the store (1-based). Every row is evaluated
