@@ -42,6 +42,11 @@ wxString RefusedLines(const wxString& path, const CsvInputFile& file, bool heade
 
 const wxString kRefusedCaption = wxS("データベースファイルの読み込み");
 
+// Records between two looks at the closing flag: a close never waits for a
+// whole job, and the flag's lock costs nothing beside the records' work. The
+// test of a long record looks at it too.
+const int kRecordsPerLook = 256;
+
 // No real database comes near this (32,760 records of some hundred bytes
 // each); lines of up to the line limit each would otherwise fill memory.
 const size_t MaxDatabaseBytes = 512 << 20;
@@ -192,10 +197,16 @@ void RecordJobs::DoSearch(const FindStrings& conditions, bool exclude, bool live
     m_view.SetGaugeRange(count / 50 + 1);
     std::atomic<int>* hits = m_store.GetHits();
     int kept = 0;
+    bool closing = false;
+    const FindStrings::Stop stop = [this, &closing] { return closing = closing || m_view.IsClosing(); };
     for (int j = 0; j < count; ++j)
     {
         int rec = hits[j];
-        bool match = conditions.Match(m_store, rec);
+        bool match = conditions.Match(m_store, rec, &stop);
+        // The program is going: nothing more of the level is needed, and a
+        // long record's test may have been cut short.
+        if (closing || ((j + 1) % kRecordsPerLook == 0 && stop()))
+            return;
         if (exclude)
             match = !match;
         if (match)
@@ -238,12 +249,13 @@ void RecordJobs::DoSearch(const FindStrings& conditions, bool exclude, bool live
 void RecordJobs::Redisplay()
 {
     m_view.BeginBatch();
-    Fill();
+    if (!Fill())
+        return;
     m_view.EndBatch();
     m_view.SelectRow(m_store.GetRememberedRow());
 }
 
-void RecordJobs::Fill()
+bool RecordJobs::Fill()
 {
     m_view.DeleteRows();
     int count = m_store.GetHitCount();
@@ -256,7 +268,10 @@ void RecordJobs::Fill()
             m_view.ShowHitCount(i);
             m_view.SetGaugeValue(i / 50);
         }
+        if ((i + 1) % kRecordsPerLook == 0 && m_view.IsClosing())
+            return false;
     }
     m_view.ShowHitCount(count);
     m_view.SetGaugeValue(0);
+    return true;
 }

@@ -28,9 +28,12 @@ public:
 
     // Always true. Stops at the next line or record once the view is closing.
     bool Load(const wxString& path, const LoadSettings& settings);
+    // The search and the fill stop within a few hundred records once the view
+    // is closing, leaving the level as it stands: nothing reads it any more.
     void DoSearch(const FindStrings& conditions, bool exclude, bool live);
     void Redisplay();
-    void Fill();
+    // False when it stopped for the close.
+    bool Fill();
 
 private:
     RecordStore& m_store;

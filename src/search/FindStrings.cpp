@@ -291,6 +291,11 @@ inline bool Find(std::u16string_view text, const std::u16string& key)
     return false;
 }
 
+// From this length on the stop is asked before each key: the question costs
+// next to nothing beside the search through the text, while six rows of fifty
+// keys over a line of millions of characters take seconds.
+const size_t kLongText = 1 << 13;
+
 } // namespace
 
 FindStrings::FindStrings(int rowCount, const unsigned char* links, const int* targets, const int* comparisons,
@@ -339,14 +344,14 @@ FindStrings& FindStrings::operator=(const FindStrings& other)
     return *this;
 }
 
-bool FindStrings::Match(const RecordStore& store, int rec) const
+bool FindStrings::Match(const RecordStore& store, int rec, const Stop* stop) const
 {
     if (m_rowCount == 0)
         return true;
     bool result = false;
     for (int i = 0; i < m_rowCount; ++i)
     {
-        const bool m = MatchRow(store, rec, i, m_orSearch);
+        const bool m = MatchRow(store, rec, i, m_orSearch, stop);
         if (i == 0)
             result = m;
         else if (m_links[i] == And)
@@ -357,7 +362,7 @@ bool FindStrings::Match(const RecordStore& store, int rec) const
     return result;
 }
 
-bool FindStrings::MatchRow(const RecordStore& store, int rec, int row, bool orSearch) const
+bool FindStrings::MatchRow(const RecordStore& store, int rec, int row, bool orSearch, const Stop* stop) const
 {
     if (m_rows[row].KeyCount == 0)
         return true;
@@ -371,9 +376,9 @@ bool FindStrings::MatchRow(const RecordStore& store, int rec, int row, bool orSe
     case None:
         return true;
     case Includes:
-        return Contains(text, row, m_ignoreCase, orSearch);
+        return Contains(text, row, m_ignoreCase, orSearch, stop);
     case Excludes:
-        return !Contains(text, row, m_ignoreCase, orSearch);
+        return !Contains(text, row, m_ignoreCase, orSearch, stop);
     case Greater:
     case GreaterEqual:
     case Equal:
@@ -387,9 +392,14 @@ bool FindStrings::MatchRow(const RecordStore& store, int rec, int row, bool orSe
     }
 }
 
-bool FindStrings::Contains(std::u16string_view text, int row, bool ignoreCase, bool orSearch) const
+bool FindStrings::Contains(std::u16string_view text, int row, bool ignoreCase, bool orSearch,
+                           const Stop* stop) const
 {
     const SearchKeyElement& keys = m_rows[row];
+    // Shorter texts are not worth the question.
+    const bool mayStop = text.size() >= kLongText && stop && *stop;
+    if (mayStop && (*stop)())
+        return false;
     std::wstring_view folded;
     if (ignoreCase)
     {
@@ -402,6 +412,8 @@ bool FindStrings::Contains(std::u16string_view text, int row, bool ignoreCase, b
     }
     for (int k = 0; k < keys.KeyCount; ++k)
     {
+        if (mayStop && k > 0 && (*stop)())
+            return false;
         const bool found = ignoreCase ? Find(folded, keys.NormalizedKeys[k]) : Find(text, keys.Utf16Keys[k]);
         if (orSearch && found)
             return true;

@@ -3,6 +3,7 @@
 // comparison and keys, joined left to right by AND or OR. Match tells whether
 // a record of the store meets the set.
 #include <wx/string.h>
+#include <functional>
 #include <string_view>
 
 #include "search/SearchKeyElement.h"
@@ -56,13 +57,19 @@ public:
     FindStrings& operator=(const FindStrings& other);
     ~FindStrings() = default;
 
+    // Asked before each key of a long text; once it answers true the text
+    // reads as not holding the keys, so that a close need not wait for the
+    // test of a record of millions of characters.
+    using Stop = std::function<bool()>;
+
     // rec is a record number of the store (1-based). Every row is evaluated
     // and the results are combined strictly from left to right.
-    bool Match(const RecordStore& store, int rec) const;
-    bool MatchRow(const RecordStore& store, int rec, int row, bool orSearch) const;
+    bool Match(const RecordStore& store, int rec, const Stop* stop = nullptr) const;
+    bool MatchRow(const RecordStore& store, int rec, int row, bool orSearch, const Stop* stop = nullptr) const;
 
     // text is a record store's text (UTF-16).
-    bool Contains(std::u16string_view text, int row, bool ignoreCase, bool orSearch) const;
+    bool Contains(std::u16string_view text, int row, bool ignoreCase, bool orSearch,
+                  const Stop* stop = nullptr) const;
     bool Compare(int code, std::u16string_view text, int row, bool orSearch) const;
     static bool CompareValues(int code, const SearchValue& x, const SearchValue& v);
     bool InRange(std::u16string_view text, int row, bool orSearch) const;

@@ -367,4 +367,34 @@ TEST(FindStringsMatch, KeysOfLongRunsFindWhatAPlainSearchFinds)
         EXPECT_TRUE(OneRow(F::Excludes, key + L"y", ignoreCase).Match(Store(), 1));
     }
 }
+TEST(FindStringsMatch, AStopCutsTheTestOfALongTextShort)
+{
+    // The second of two keys is found; a stop that answers true makes the
+    // long text read as holding neither, while a short one is never asked about.
+    int asked = 0;
+    bool stopping = false;
+    const FindStrings::Stop stop = [&] {
+        ++asked;
+        return stopping;
+    };
+    const std::wstring tail = L" y";
+    for (bool ignoreCase : {false, true})
+    {
+        SCOPED_TRACE(ignoreCase ? "ignoring case" : "case as typed");
+        const FindStrings anyKey = OneRow(F::Includes, wxS("x y"), ignoreCase, true);
+        Store().SetLine(1, std::wstring(100000, L'q') + tail);
+        stopping = false;
+        asked = 0;
+        EXPECT_TRUE(anyKey.Match(Store(), 1, &stop));
+        EXPECT_EQ(asked, 2) << "before the text and between the keys";
+        stopping = true;
+        EXPECT_FALSE(anyKey.Match(Store(), 1, &stop));
+
+        Store().SetLine(1, wxS("q") + tail);
+        asked = 0;
+        EXPECT_TRUE(anyKey.Match(Store(), 1, &stop));
+        EXPECT_EQ(asked, 0);
+    }
+}
+
 } // namespace

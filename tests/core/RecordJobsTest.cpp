@@ -232,6 +232,37 @@ TEST(RedisplayJob, FillsTheLevelInOneBatchAndSelectsItsRememberedRow)
     EXPECT_EQ(again.steps, (Steps{"begin", "delete", "range 1", "hits 0", "gauge 0", "end", "select -1"}));
 }
 
+TEST(SearchJob, ClosingStopsTheSearchAndTheFillWithinAFewHundredRecords)
+{
+    // Closing from the first row on: the job stops long before the end of
+    // the list, and makes no step after it.
+    std::vector<wxString> lines(5000, "x");
+    auto store = StoreOf(lines);
+    RecordingView search;
+    search.closeAfter = 3;
+    RunSearch(*store, search, "x");
+    const size_t searched = search.Only({"row"}).size();
+    EXPECT_GE(searched, 1u);
+    EXPECT_LE(searched, 300u);
+    EXPECT_EQ(search.steps.back().rfind("row", 0), 0u) << search.steps.back();
+
+    ASSERT_EQ(store->PrepareShowAll(), RecordStore::Move::Request);
+    RecordingView fill;
+    fill.closeAfter = 4;
+    RecordJobs(*store, fill).Redisplay();
+    const size_t filled = fill.Only({"row"}).size();
+    EXPECT_GE(filled, 1u);
+    EXPECT_LE(filled, 300u);
+    EXPECT_TRUE(fill.Only({"select", "end"}).empty());
+
+    // Long records are looked at sooner: the test of the first is cut short.
+    auto longStore = StoreOf(std::vector<wxString>(10, wxString(10000, 'x')));
+    RecordingView longSearch;
+    longSearch.closeAfter = 0;
+    RunSearch(*longStore, longSearch, "x");
+    EXPECT_TRUE(longSearch.Only({"row"}).empty());
+}
+
 namespace
 {
 // A database of count records with the page fields' inputs.
