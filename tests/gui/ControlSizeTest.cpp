@@ -505,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, WholeOutputDialogTest,
 // Opened twice from the main window's button on the screen the tests run on,
 // as a user does: on a screen of 768 pixels the tenth field box was scrolled
 // out of view without a sign, and at the second opening only. Every field box
-// is in view without scrolling, the dialog the same size both times.
+// is in view without scrolling, the field area the same size both times.
 class OutputDialogOpeningsTest : public WholeWindowTest, public ::testing::WithParamInterface<int>
 {
 };
@@ -529,7 +529,7 @@ TEST_P(OutputDialogOpeningsTest, EveryFieldBoxInViewAtEveryOpening)
                 return;
             AwaitFrame(output);
             EXPECT_TRUE(PumpUntil([&] { return !output->IsSettling(); }, 5000));
-            size = output->GetSize();
+            size = wxWindow::FindWindowByName("ID_FIELDSELECTSCROLL", output)->GetSize();
             ExpectWhole(output);
             EXPECT_EQ(Unreachable(output, false), "");
             checked = true;
@@ -540,12 +540,7 @@ TEST_P(OutputDialogOpeningsTest, EveryFieldBoxInViewAtEveryOpening)
         button->GetEventHandler()->ProcessEvent(click);
         EXPECT_TRUE(checked);
     }
-    // Without a manager a text box measured before its style differs by a
-    // few pixels at the first opening; the boxes are in view all the same.
-    if (UnderWindowManager())
-    {
-        EXPECT_EQ(sizes[0], sizes[1]);
-    }
+    EXPECT_EQ(sizes[0], sizes[1]) << "the field area";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, OutputDialogOpeningsTest, ::testing::Values(8, 13, 40));
@@ -584,6 +579,29 @@ TEST_P(OutputDialogShortScreenTest, FieldBoxesScrollWithADrawnBar)
 INSTANTIATE_TEST_SUITE_P(Screens, OutputDialogShortScreenTest,
                          ::testing::Values(ShortScreen{{1024, 600}, 13}, ShortScreen{{1024, 600}, 40},
                                            ShortScreen{{800, 600}, 40}));
+
+// The list's scroll bars, always shown, and the detail rows' bar when they
+// scroll are drawn beside their content, not only under the pointer: nothing
+// else tells that columns or rows lie beyond the edge.
+TEST_F(ControlSizeTest, ScrollBarsOfTheListAndTheDetailRowsAreDrawn)
+{
+    StartWithFields(13);
+    wxWindow* list = wxWindow::FindWindowByName("ID_GRID1", dialog);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(NativeWindow::ShowsScrollBar(list, wxHORIZONTAL));
+    EXPECT_TRUE(NativeWindow::ShowsScrollBar(list, wxVERTICAL));
+
+    DetailDlg* detail = wxGetApp().Detail;
+    ASSERT_NE(detail, nullptr);
+    detail->SetRecord(1);
+    detail->Show();
+    Settle();
+    detail->SetSize(wxSize(400, 160));
+    wxGrid* grid = detail->GetGrid();
+    ASSERT_TRUE(PumpUntil([&] { return NativeWindow::ShowsScrollBar(grid, wxVERTICAL); }, 3000))
+        << "the rows scroll with a drawn bar";
+    detail->Hide();
+}
 
 // After a very long key the quick search's history list stays as wide as the
 // box: the list's cells ask for no more than the box's width.
