@@ -631,7 +631,7 @@ void FileOutput::FitHeight(const wxSize& room)
     // enough.
     wxSizer* formats = m_panel2->GetSizer();
     const int previewOver = formats->GetItem(m_optionPanel)->GetMinSizeWithBorder().GetHeight() -
-                            formats->GetItem(m_formatSelect->GetContainingSizer())->GetMinSizeWithBorder().GetHeight();
+                            formats->GetItem(m_formatColumn)->GetMinSizeWithBorder().GetHeight();
     if (previewOver > 0)
     {
         SetHeight(m_formatExample, m_formatExample->GetMinSize().GetHeight() - std::min(excess, previewOver));
