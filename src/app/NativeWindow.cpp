@@ -3,6 +3,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -177,6 +178,58 @@ void NativeWindow::AskBorderOnly(wxWindow* window)
     }
 }
 
+namespace
+{
+GtkScrolledWindow* ScrolledOf(wxWindow* window)
+{
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    return widget && GTK_IS_SCROLLED_WINDOW(widget) ? GTK_SCROLLED_WINDOW(widget) : nullptr;
+}
+
+GtkWidget* ScrollBarOf(wxWindow* window, int orient)
+{
+    GtkScrolledWindow* scrolled = ScrolledOf(window);
+    if (!scrolled)
+        return nullptr;
+    return orient == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
+                                  : gtk_scrolled_window_get_vscrollbar(scrolled);
+}
+} // namespace
+
+void NativeWindow::DrawScrollBars(wxWindow* window)
+{
+    if (GtkScrolledWindow* scrolled = ScrolledOf(window))
+        gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
+}
+
+bool NativeWindow::ShowsScrollBar(wxWindow* window, int orient)
+{
+    GtkScrolledWindow* scrolled = ScrolledOf(window);
+    GtkWidget* bar = ScrollBarOf(window, orient);
+    return bar && !gtk_scrolled_window_get_overlay_scrolling(scrolled) && gtk_widget_get_mapped(bar) &&
+           gtk_widget_get_child_visible(bar);
+}
+
+int NativeWindow::ScrollBarBreadth(wxWindow* window, int orient)
+{
+    GtkWidget* bar = ScrollBarOf(window, orient);
+    if (!bar)
+        return std::max(0, wxSystemSettings::GetMetric(orient == wxHORIZONTAL ? wxSYS_HSCROLL_Y : wxSYS_VSCROLL_X,
+                                                       window));
+    // A hidden bar asks for no room: it is measured as it will be drawn.
+    const bool hidden = !gtk_widget_get_visible(bar);
+    if (hidden)
+        gtk_widget_set_visible(bar, TRUE);
+    int least = 0, natural = 0;
+    if (orient == wxHORIZONTAL)
+        gtk_widget_get_preferred_height(bar, &least, &natural);
+    else
+        gtk_widget_get_preferred_width(bar, &least, &natural);
+    if (hidden)
+        gtk_widget_set_visible(bar, FALSE);
+    return std::max(0, natural);
+}
+
 void NativeWindow::FitComboCells(wxComboBox* box)
 {
     GtkWidget* combo = box->GetHandle();
@@ -241,6 +294,21 @@ wxRect NativeWindow::FrameRect(wxWindow* window)
 
 void NativeWindow::AskBorderOnly(wxWindow*)
 {
+}
+
+void NativeWindow::DrawScrollBars(wxWindow*)
+{
+}
+
+bool NativeWindow::ShowsScrollBar(wxWindow* window, int orient)
+{
+    return window->HasScrollbar(orient);
+}
+
+int NativeWindow::ScrollBarBreadth(wxWindow* window, int orient)
+{
+    return std::max(0, wxSystemSettings::GetMetric(orient == wxHORIZONTAL ? wxSYS_HSCROLL_Y : wxSYS_VSCROLL_X,
+                                                   window));
 }
 
 void NativeWindow::FitComboCells(wxComboBox*)

@@ -1,7 +1,8 @@
 #pragma once
 // What the program asks of the native toolkit beyond wxWidgets: the modal
 // grab, where a window manager put a frame and how wide it is, a frame
-// without a title bar, and the cells of a combo box's list. The only code
+// without a title bar, scroll bars that are always drawn, and the cells of a
+// combo box's list. The only code
 // that calls GTK itself; everything else goes through wxWidgets.
 #include <wx/gdicmn.h>
 
@@ -50,6 +51,16 @@ public:
     // none of its buttons, so that nothing minimises the window, yet
     // resizable from the frame's edges. Call before the window is first shown.
     static void AskBorderOnly(wxWindow* window);
+
+    // Draws the window's scroll bars beside its content: GTK's overlay bars
+    // show only under the pointer, and nothing else tells that it scrolls.
+    static void DrawScrollBars(wxWindow* window);
+    // True while the window's scroll bar of this direction (wxHORIZONTAL or
+    // wxVERTICAL) is drawn on the screen beside its content.
+    static bool ShowsScrollBar(wxWindow* window, int orient);
+    // The breadth a drawn scroll bar of this direction takes from the
+    // window's content.
+    static int ScrollBarBreadth(wxWindow* window, int orient);
 
     // Keeps the cells of a combo box's list at the box's own width, long
     // entries cut with an ellipsis.

@@ -67,8 +67,17 @@ void ShownFrame::PlaceFirst()
     m_learntSeen = LearntChanges();
     m_place();
     m_placing = false;
+    // Shown before it was placed, as a dialog that its show initialises:
+    // placed again once laid out on the screen, as after a first show.
+    if (m_framed)
+        m_rerun = true;
     // Without a window manager the window may be on the screen already.
-    if (m_window->IsShown())
+    if (m_window->IsShown() && m_rerun)
+    {
+        m_checks = 0;
+        m_timer.Start(SettleInterval);
+    }
+    else if (m_window->IsShown())
         Settle();
 }
 

@@ -76,6 +76,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     wxBoxSizer* list = new wxBoxSizer(wxVERTICAL);
     m_grid = new wxGrid(this, ID_DETAILLIST, wxDefaultPosition, wxDefaultSize,
                         wxVSCROLL | wxSUNKEN_BORDER | wxTRANSPARENT_WINDOW, "ID_DETAILLIST");
+    NativeWindow::DrawScrollBars(m_grid);
     m_grid->CreateGrid(2, 1, wxGrid::wxGridSelectCells);
     m_grid->SetToolTip("ddd");
     m_grid->EnableEditing(true);

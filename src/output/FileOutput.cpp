@@ -2,6 +2,7 @@
 #include "output/FileOutput.h"
 #include "app/BestSize.h"
 #include "app/Desktop.h"
+#include "app/NativeWindow.h"
 #include "app/Prompter.h"
 #include "app/ShownText.h"
 #include "app/VorliskApp.h"
@@ -16,7 +17,6 @@
 
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
-#include <wx/settings.h>
 #include <wx/spinctrl.h>
 
 #include <algorithm>
@@ -112,6 +112,11 @@ void SetWidth(wxWindow* control, int width)
     control->SetMinSize(wxSize(width, control->GetMinSize().GetHeight()));
 }
 
+void SetHeight(wxWindow* control, int height)
+{
+    control->SetMinSize(wxSize(control->GetMinSize().GetWidth(), height));
+}
+
 // Narrows a text box by up to cut, keeping room for a few characters: its
 // text scrolls.
 void NarrowTextBox(wxControl* box, int cut)
@@ -161,7 +166,8 @@ void FileOutput::InitFileOutputStatics()
 }
 
 FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
-    : format(4), charsPerLine(50), linesBetweenRecords(2), headerLine(nullptr)
+    : format(4), charsPerLine(50), linesBetweenRecords(2), headerLine(nullptr),
+      m_shownFrame(this, true, [this] { Place(); })
 {
     InitFileOutputStatics();
     VorliskDialog* main = wxGetApp().MainWindow;
@@ -229,6 +235,9 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
                            WindowName("ID_PANEL2"));
     wxBoxSizer* panel2Sizer = new wxBoxSizer(wxHORIZONTAL);
     wxBoxSizer* formatColumn = new wxBoxSizer(wxVERTICAL);
+    m_formatColumn = formatColumn;
+    // The two option panels, which stand beside the choices on a short screen.
+    wxBoxSizer* formatOptions = new wxBoxSizer(wxVERTICAL);
     const wxString choices[] = {wxS("CSV"), wxS("CSV(TAB区切)"), wxS("定型書式１"), wxS("定型書式２"),
                                 wxS("定型書式３")};
     m_formatSelect = new wxRadioBox(m_panel2, ID_FORMATSELECT, wxS("出力書式"), wxDefaultPosition, wxSize(89, 137),
@@ -251,7 +260,7 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     m_charsPanel->SetSizer(charsSizer);
     charsSizer->Fit(m_charsPanel);
     charsSizer->SetSizeHints(m_charsPanel);
-    formatColumn->Add(m_charsPanel, 0, wxALL | wxEXPAND, 0);
+    formatOptions->Add(m_charsPanel, 0, wxALL | wxEXPAND, 0);
 
     m_linesPanel = new wxPanel(m_panel2, ID_LINESPERRECPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
                                WindowName("ID_LINESPERRECPANEL"));
@@ -266,7 +275,8 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     m_linesPanel->SetSizer(linesSizer);
     linesSizer->Fit(m_linesPanel);
     linesSizer->SetSizeHints(m_linesPanel);
-    formatColumn->Add(m_linesPanel, 0, wxALL | wxEXPAND, 0);
+    formatOptions->Add(m_linesPanel, 0, wxALL | wxEXPAND, 0);
+    formatColumn->Add(formatOptions, 0, wxEXPAND, 0);
     panel2Sizer->Add(formatColumn, 0, wxALL | wxEXPAND, 5);
 
     m_optionPanel = new wxPanel(m_panel2, ID_OPTIONPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
@@ -312,6 +322,7 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     m_fieldSelectScroll = new wxScrolledWindow(m_fieldSelection, ID_FIELDSELECTSCROLL, wxDefaultPosition,
                                                wxDefaultSize, wxVSCROLL | wxHSCROLL,
                                                WindowName("ID_FIELDSELECTSCROLL"));
+    NativeWindow::DrawScrollBars(m_fieldSelectScroll);
     // The boxes stand on a panel of their own: GTK moves every child of a
     // scrolled window when it scrolls, hidden ones too, and complains of each
     // hidden box.
@@ -355,10 +366,9 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     SetSizer(top);
     // Fitted to the screen already: the toolkit lays the dialog out when it is
     // shown, before the dialog is initialised.
-    m_fileNameWidth = m_fileNameText->GetMinSize().GetWidth();
-    m_previewWidth = m_formatExample->GetMinSize().GetWidth();
-    m_fieldBoxWidth = fieldBoxes[0]->GetMinSize().GetWidth();
-    FitToControls(wxGetApp().GetDesktop()->GetWorkAreaSize());
+    KeepBuiltSizes(this);
+    const NativeWindow::Insets frame = m_shownFrame.Insets();
+    FitToControls(wxGetApp().GetDesktop()->GetWorkAreaSize() - wxSize(frame.Width(), frame.Height()));
     Center(wxBOTH);
 
     Bind(wxEVT_BUTTON, &FileOutput::OnOutput, this, ID_DOOUTPUT);
@@ -374,10 +384,24 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     for (long id : ID_FIELDNAME)
         Bind(wxEVT_CHECKBOX, &FileOutput::OnFieldCheck, this, id);
     Bind(wxEVT_INIT_DIALOG, &FileOutput::OnInitDialog, this);
-    Bind(wxEVT_SIZE, &FileOutput::OnSize, this);
 }
 
 FileOutput::~FileOutput() = default;
+
+void FileOutput::KeepBuiltSizes(wxWindow* root)
+{
+    for (wxWindow* child : root->GetChildren())
+    {
+        m_builtSizes.emplace_back(child, child->GetMinSize());
+        KeepBuiltSizes(child);
+    }
+}
+
+bool FileOutput::Show(bool show)
+{
+    m_shownFrame.Asked(show);
+    return wxDialog::Show(show);
+}
 
 wxString FileOutput::PadName(const wxString& name, int width)
 {
@@ -472,7 +496,7 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
         m_fieldSelectScroll->Layout();
     }
 
-    FitAndPlace();
+    m_shownFrame.PlaceFirst();
     if (headerLine)
     {
         Refresh();
@@ -482,66 +506,63 @@ void FileOutput::OnInitDialog(wxInitDialogEvent&)
     UpdatePreview();
 }
 
-void FileOutput::FitAndPlace()
+void FileOutput::Place()
 {
     // 480 pixels high, unless this toolkit's controls need more than that,
     // in the middle of the display, and the whole frame inside the work area.
     Desktop& desktop = *wxGetApp().GetDesktop();
     const wxSize display = desktop.GetDisplaySize();
     const wxRect area = desktop.GetWorkArea();
-    FitToControls(area.GetSize());
-    const int width = GetSize().GetWidth();
-    const int height = std::max(480, GetMinSize().GetHeight());
+    const NativeWindow::Insets frame = m_shownFrame.Insets();
+    FitToControls(area.GetSize() - wxSize(frame.Width(), frame.Height()));
+    const wxSize need = GetSizer()->GetMinSize();
+    const int width = need.GetWidth() + frame.Width();
+    const int height = std::max(480, need.GetHeight() + frame.Height());
     const auto inside = [](int at, int size, int start, int room) {
         return std::max(start, std::min(at, start + room - size));
     };
-    SetSize(inside((display.GetWidth() - width) / 2, width, area.x, area.width),
-            inside((display.GetHeight() - height) / 2, height, area.y, area.height), width, height);
+    m_shownFrame.Apply(wxRect(inside((display.GetWidth() - width) / 2, width, area.x, area.width),
+                              inside((display.GetHeight() - height) / 2, height, area.y, area.height), width,
+                              height));
+    Layout();
 }
 
-void FileOutput::OnSize(wxSizeEvent& event)
+void FileOutput::FitToControls(const wxSize& room)
 {
-    event.Skip();
-    // The fit took the frame from the main window's, and the manager frames
-    // this window only after it is shown: once its own frame is known and
-    // differs, fit and place again so that the frame stays on the screen.
-    if (m_frameSettled || !IsShown())
-        return;
-    const wxSize frame = GetSize() - GetClientSize();
-    if (frame.GetWidth() <= 0 && frame.GetHeight() <= 0)
-        return;
-    m_frameSettled = true;
-    if (frame != m_fittedFrame)
-        CallAfter(&FileOutput::FitAndPlace);
-}
-
-void FileOutput::FitToControls(const wxSize& workArea)
-{
-    // Every fit starts from the widths the controls were built with, so a
-    // dialog once narrowed is not kept narrow on a wider screen.
-    SetWidth(m_fileNameText, m_fileNameWidth);
-    SetWidth(m_formatExample, m_previewWidth);
-    for (wxCheckBox* box : fieldBoxes)
-        SetWidth(box, m_fieldBoxWidth);
+    // Every fit starts from the sizes the controls were built with, so a
+    // dialog once made small is not kept small on a larger screen, nor a
+    // size measured before the toolkit styled a control kept once it has.
+    for (const auto& built : m_builtSizes)
+        built.first->SetMinSize(built.second);
     m_fieldSelectScroll->SetScrollRate(0, 0);
+    m_formatColumn->SetOrientation(wxVERTICAL);
+    // Room for the option panels of every format, whichever the preview
+    // showed last: a change of format only lays the row out again.
+    const bool charsShown = m_charsPanel->IsShown(), linesShown = m_linesPanel->IsShown();
+    m_charsPanel->Show();
+    m_linesPanel->Show();
     // The field boxes take the rows that the shown ones need.
     HoldBestSizes(this);
     RefitPanels(this);
     GetSizer()->SetSizeHints(this);
+    // On a short display the preview's row gives height first: its option
+    // panels stand beside the format choices, and the preview may be lower.
+    if (GetSizer()->GetMinSize().GetHeight() > room.GetHeight())
+    {
+        m_formatColumn->SetOrientation(wxHORIZONTAL);
+        RefitPanel(m_panel2);
+        RefitPanel(m_panel1);
+    }
     // On a small display the dialog gives room rather than run off the
     // screen, or the toolkit would cut the dialog to the screen and squeeze
-    // its controls below their least sizes. The window manager's frame needs
-    // room as well: the parent's shows how much when the dialog has not been
-    // framed yet.
-    wxSize frame = GetSize() - GetClientSize();
-    if (const wxWindow* parent = wxGetTopLevelParent(GetParent()))
-        frame.IncTo(parent->GetSize() - parent->GetClientSize());
-    frame.IncTo(wxSize(0, 0));
-    m_fittedFrame = frame;
-    FitWidth(workArea.GetWidth() - frame.GetWidth());
-    FitHeight(workArea.GetHeight() - frame.GetHeight());
+    // its controls below their least sizes.
+    FitWidth(room.GetWidth());
+    FitHeight(room);
     SetMinSize(wxDefaultSize);
     GetSizer()->SetSizeHints(this);
+    m_charsPanel->Show(charsShown);
+    m_linesPanel->Show(linesShown);
+    m_panel2->Layout();
 }
 
 void FileOutput::FitWidth(int room)
@@ -563,31 +584,17 @@ void FileOutput::FitWidth(int room)
     RefitPanel(m_optionPanel);
     RefitPanel(m_panel2);
 
-    // The four columns of field boxes narrow alike, down to the widest name.
     const int boxCut = overhang(rows->GetItem(m_fieldSelection));
     if (boxCut > 0)
     {
-        int widest = 0, now = 0;
-        for (wxCheckBox* box : fieldBoxes)
-            if (box->IsShown())
-            {
-                widest = std::max(widest, NaturalWidth(box));
-                now = std::max(now, box->GetMinSize().GetWidth());
-            }
-        const int width = std::max(widest, now - (boxCut + 3) / 4);
-        for (wxCheckBox* box : fieldBoxes)
-            SetWidth(box, width);
-        RefitPanel(m_fieldBoxPanel);
-        RefitPanel(m_fieldSelectScroll);
-        RefitPanel(m_fieldSelection);
-        rows->Layout();
+        NarrowFieldBoxes(boxCut);
         // Names too long for the room: the boxes scroll sideways.
         const int rest = overhang(rows->GetItem(m_fieldSelection));
         if (rest > 0)
         {
             const wxSize boxes = m_fieldSelectScroll->GetMinSize();
-            const int bar = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_fieldSelectScroll);
-            m_fieldSelectScroll->SetMinSize(wxSize(boxes.GetWidth() - rest, boxes.GetHeight() + std::max(0, bar)));
+            const int bar = NativeWindow::ScrollBarBreadth(m_fieldSelectScroll, wxHORIZONTAL);
+            m_fieldSelectScroll->SetMinSize(wxSize(boxes.GetWidth() - rest, boxes.GetHeight() + bar));
             m_fieldSelectScroll->SetScrollRate(m_fieldSelectScroll->GetCharWidth(), 0);
             m_fieldSelectScroll->FitInside();
             RefitPanel(m_fieldSelection);
@@ -596,17 +603,72 @@ void FileOutput::FitWidth(int room)
     RefitPanel(m_panel1);
 }
 
-void FileOutput::FitHeight(int room)
+void FileOutput::NarrowFieldBoxes(int cut)
 {
-    // On a short display the field boxes scroll.
-    const int excess = GetSizer()->GetMinSize().GetHeight() - room;
+    // The four columns narrow alike, down to the widest name.
+    int widest = 0, now = 0;
+    for (wxCheckBox* box : fieldBoxes)
+        if (box->IsShown())
+        {
+            widest = std::max(widest, NaturalWidth(box));
+            now = std::max(now, box->GetMinSize().GetWidth());
+        }
+    const int width = std::max(widest, now - (cut + 3) / 4);
+    for (wxCheckBox* box : fieldBoxes)
+        SetWidth(box, width);
+    RefitPanel(m_fieldBoxPanel);
+    RefitPanel(m_fieldSelectScroll);
+    RefitPanel(m_fieldSelection);
+    m_panel1->GetSizer()->Layout();
+}
+
+void FileOutput::FitHeight(const wxSize& room)
+{
+    int excess = GetSizer()->GetMinSize().GetHeight() - room.GetHeight();
     if (excess <= 0)
         return;
+    // The preview gives height as far as it is taller than the format column
+    // beside it: a whole column of field boxes stays in view where that is
+    // enough.
+    wxSizer* formats = m_panel2->GetSizer();
+    const int previewOver = formats->GetItem(m_optionPanel)->GetMinSizeWithBorder().GetHeight() -
+                            formats->GetItem(m_formatColumn)->GetMinSizeWithBorder().GetHeight();
+    if (previewOver > 0)
+    {
+        SetHeight(m_formatExample, m_formatExample->GetMinSize().GetHeight() - std::min(excess, previewOver));
+        for (wxWindow* w : {static_cast<wxWindow*>(m_optionPanel), static_cast<wxWindow*>(m_panel2),
+                            static_cast<wxWindow*>(m_panel1)})
+            RefitPanel(w);
+        excess = GetSizer()->GetMinSize().GetHeight() - room.GetHeight();
+        if (excess <= 0)
+            return;
+    }
+    // Then the field boxes scroll, their bar drawn beside them. The field
+    // row widens by the bar into what the other rows or the room leave beside
+    // it; beyond that the boxes narrow, and then scroll sideways as well.
     const int rowHeight = fieldBoxes[0]->GetMinSize().GetHeight();
-    const wxSize boxes = m_fieldSelectScroll->GetMinSize();
-    m_fieldSelectScroll->SetMinSize(wxSize(boxes.GetWidth(), std::max(rowHeight, boxes.GetHeight() - excess)));
     int stepX = 0;
     m_fieldSelectScroll->GetScrollPixelsPerUnit(&stepX, nullptr);
+    const int bar = NativeWindow::ScrollBarBreadth(m_fieldSelectScroll, wxVERTICAL);
+    wxSizer* rows = m_panel1->GetSizer();
+    const int rowRoom =
+        rows->GetMinSize().GetWidth() + std::max(0, room.GetWidth() - GetSizer()->GetMinSize().GetWidth());
+    const auto wider = [&] {
+        return rows->GetItem(m_fieldSelection)->GetMinSizeWithBorder().GetWidth() + bar - rowRoom;
+    };
+    if (wider() > 0 && stepX == 0)
+        NarrowFieldBoxes(wider());
+    wxSize boxes = m_fieldSelectScroll->GetMinSize();
+    boxes.y -= excess;
+    const int over = wider();
+    boxes.x += bar - std::max(0, over);
+    if (over > 0 && stepX == 0)
+    {
+        stepX = m_fieldSelectScroll->GetCharWidth();
+        boxes.y -= NativeWindow::ScrollBarBreadth(m_fieldSelectScroll, wxHORIZONTAL);
+    }
+    boxes.y = std::max(rowHeight, boxes.y);
+    m_fieldSelectScroll->SetMinSize(boxes);
     m_fieldSelectScroll->SetScrollRate(stepX, rowHeight);
     m_fieldSelectScroll->FitInside();
     for (wxWindow* w : {static_cast<wxWindow*>(m_fieldSelection), static_cast<wxWindow*>(m_panel1)})

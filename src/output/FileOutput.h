@@ -2,7 +2,10 @@
 #include <wx/dialog.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "app/ShownFrame.h"
 #include "output/OutputFormatter.h"
 
 class wxBoxSizer;
@@ -26,6 +29,10 @@ public:
     FileOutput(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize);
     virtual ~FileOutput();
+
+    bool Show(bool show = true) override;
+    // Placed, and its first placement still waiting for the frame.
+    bool IsSettling() const { return m_shownFrame.IsSettling(); }
 
     enum
     {
@@ -80,11 +87,15 @@ public:
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);
-    void FitAndPlace();
-    void OnSize(wxSizeEvent& event);
-    void FitToControls(const wxSize& workArea);
+    // The first placement, run again while the frame is not yet known.
+    void Place();
+    // Fits the controls into room, the inside the work area leaves.
+    void FitToControls(const wxSize& room);
     void FitWidth(int room);
-    void FitHeight(int room);
+    void FitHeight(const wxSize& room);
+    // Narrows the field boxes' columns by up to cut together.
+    void NarrowFieldBoxes(int cut);
+    void KeepBuiltSizes(wxWindow* root);
     void OnOutput(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnBrowse(wxCommandEvent& event);
@@ -119,13 +130,10 @@ private:
     wxScrolledWindow* m_fieldSelection;
     wxPanel* m_panel1;
     wxBoxSizer* m_columnSizers[4];
-    // The widths the controls that give way on a narrow screen were built with.
-    int m_fileNameWidth = 0;
-    int m_previewWidth = 0;
-    int m_fieldBoxWidth = 0;
-    // The frame the last fit allowed for, and whether the manager's own is known.
-    wxSize m_fittedFrame;
-    bool m_frameSettled = false;
+    wxBoxSizer* m_formatColumn; // the format choices over, or beside, their options
+    // The least sizes every window below the dialog was built with.
+    std::vector<std::pair<wxWindow*, wxSize>> m_builtSizes;
+    ShownFrame m_shownFrame;
 
     const OutputSource* m_source = nullptr;
     std::unique_ptr<OutputSource> m_ownSource;

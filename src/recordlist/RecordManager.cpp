@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "recordlist/RecordManager.h"
 
+#include "app/NativeWindow.h"
 #include "app/VorliskApp.h"
 #include "mainwin/DetailDlg.h"
 #include "mainwin/VorliskDialog.h"
@@ -25,6 +26,7 @@ RecordManager::RecordManager(wxWindow* parent, wxWindowID id, const wxPoint&, co
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
     m_grid = new wxGrid(this, ID_GRID1, wxDefaultPosition, wxDefaultSize, wxALWAYS_SHOW_SB | wxTRANSPARENT_WINDOW,
                         "ID_GRID1");
+    NativeWindow::DrawScrollBars(m_grid);
     m_table = new RecordTable(m_store, 60, 6);
     m_grid->SetTable(m_table, true, wxGrid::wxGridSelectCells);
     m_grid->SetMinSize(wxSize(400, 100));

@@ -2,6 +2,7 @@
 // the toolkit's own best size for it, whatever the theme and the font.
 #include "app/Gui.h"
 #include "app/ComboPopupWidth.h"
+#include "app/NativeWindow.h"
 #include "MainWindowFixture.h"
 #include "mainwin/DetailDlg.h"
 #include "output/FileOutput.h"
@@ -61,8 +62,8 @@ std::string CutControls(wxWindow* root)
 // Where a window lies inside the visible area of every window around it, one
 // line for each control that is not whole there: "name x,y WxH outside
 // parent". A control inside an area that scrolls to it may lie anywhere in
-// that area's scrolled extent.
-std::string Unreachable(wxWindow* root)
+// that area's scrolled extent, unless it must be in view without scrolling.
+std::string Unreachable(wxWindow* root, bool byScrolling = true)
 {
     std::string out;
     for (wxWindow* child : root->GetChildren())
@@ -72,7 +73,7 @@ std::string Unreachable(wxWindow* root)
         // Containers are checked through their controls.
         if (!child->IsKindOf(wxCLASSINFO(wxControl)) && !child->GetChildren().empty())
         {
-            out += Unreachable(child);
+            out += Unreachable(child, byScrolling);
             continue;
         }
         wxRect r = child->GetRect();
@@ -81,7 +82,8 @@ std::string Unreachable(wxWindow* root)
             const wxRect inside(wxPoint(0, 0), around->GetClientSize());
             wxRect area = inside;
             bool scrolls = false;
-            if (const wxScrollHelperBase* scrolled = dynamic_cast<wxScrollHelperBase*>(around))
+            const wxScrollHelperBase* scrolled = dynamic_cast<wxScrollHelperBase*>(around);
+            if (scrolled && byScrolling)
             {
                 int stepX = 0, stepY = 0;
                 scrolled->GetScrollPixelsPerUnit(&stepX, &stepY);
@@ -499,6 +501,107 @@ TEST_P(WholeOutputDialogTest, OutputDialog)
 
 INSTANTIATE_TEST_SUITE_P(Fields, WholeOutputDialogTest,
                          ::testing::Combine(::testing::Values(13, 40), ::testing::Bool()));
+
+// Opened twice from the main window's button on the screen the tests run on,
+// as a user does: on a screen of 768 pixels the tenth field box was scrolled
+// out of view without a sign, and at the second opening only. Every field box
+// is in view without scrolling, the field area the same size both times.
+class OutputDialogOpeningsTest : public WholeWindowTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(OutputDialogOpeningsTest, EveryFieldBoxInViewAtEveryOpening)
+{
+    StartWithFields(GetParam());
+    AwaitFrame(dialog);
+    wxWindow* button = wxWindow::FindWindowByName("ID_FILEOUT", dialog);
+    ASSERT_NE(button, nullptr);
+    wxSize sizes[2];
+    for (wxSize& size : sizes)
+    {
+        bool checked = false;
+        dialog->CallAfter([&] {
+            FileOutput* output = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (FileOutput* f = dynamic_cast<FileOutput*>(w))
+                    output = f;
+            if (!output)
+                return;
+            AwaitFrame(output);
+            EXPECT_TRUE(PumpUntil([&] { return !output->IsSettling(); }, 5000));
+            size = wxWindow::FindWindowByName("ID_FIELDSELECTSCROLL", output)->GetSize();
+            ExpectWhole(output);
+            EXPECT_EQ(Unreachable(output, false), "");
+            checked = true;
+            output->EndModal(wxID_CANCEL);
+        });
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        EXPECT_TRUE(checked);
+    }
+    EXPECT_EQ(sizes[0], sizes[1]) << "the field area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, OutputDialogOpeningsTest, ::testing::Values(8, 13, 40));
+
+// Where even a column of field boxes can't have its height, the boxes scroll,
+// and the scroll bar is drawn beside them, not only under the pointer.
+struct ShortScreen
+{
+    wxSize display;
+    int fields;
+};
+
+class OutputDialogShortScreenTest : public ControlSizeTest, public ::testing::WithParamInterface<ShortScreen>
+{
+};
+
+TEST_P(OutputDialogShortScreenTest, FieldBoxesScrollWithADrawnBar)
+{
+    StartWithFields(GetParam().fields);
+    seams.desktop->displaySize = GetParam().display;
+    FileOutput output(dialog, wxID_ANY);
+    ShowOutput(output);
+    AwaitFrame(&output);
+    EXPECT_EQ(CutControls(&output), "");
+    EXPECT_EQ(Unreachable(&output), "");
+    EXPECT_LE(output.GetSize().y, GetParam().display.y);
+    wxWindow* boxes = wxWindow::FindWindowByName("ID_FIELDSELECTSCROLL", &output);
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_GT(boxes->GetVirtualSize().y, boxes->GetClientSize().y) << "the boxes scroll";
+    EXPECT_TRUE(NativeWindow::ShowsScrollBar(boxes, wxVERTICAL));
+    // The bar takes its own room: the boxes need not scroll sideways.
+    EXPECT_LE(boxes->GetVirtualSize().x, boxes->GetClientSize().x);
+    output.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OutputDialogShortScreenTest,
+                         ::testing::Values(ShortScreen{{1024, 600}, 13}, ShortScreen{{1024, 600}, 40},
+                                           ShortScreen{{800, 600}, 40}));
+
+// The list's scroll bars, always shown, and the detail rows' bar when they
+// scroll are drawn beside their content, not only under the pointer: nothing
+// else tells that columns or rows lie beyond the edge.
+TEST_F(ControlSizeTest, ScrollBarsOfTheListAndTheDetailRowsAreDrawn)
+{
+    StartWithFields(13);
+    wxWindow* list = wxWindow::FindWindowByName("ID_GRID1", dialog);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(NativeWindow::ShowsScrollBar(list, wxHORIZONTAL));
+    EXPECT_TRUE(NativeWindow::ShowsScrollBar(list, wxVERTICAL));
+
+    DetailDlg* detail = wxGetApp().Detail;
+    ASSERT_NE(detail, nullptr);
+    detail->SetRecord(1);
+    detail->Show();
+    Settle();
+    detail->SetSize(wxSize(400, 160));
+    wxGrid* grid = detail->GetGrid();
+    ASSERT_TRUE(PumpUntil([&] { return NativeWindow::ShowsScrollBar(grid, wxVERTICAL); }, 3000))
+        << "the rows scroll with a drawn bar";
+    detail->Hide();
+}
 
 // After a very long key the quick search's history list stays as wide as the
 // box: the list's cells ask for no more than the box's width.
