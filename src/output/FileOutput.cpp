@@ -15,9 +15,11 @@
 #include "records/ProgramFiles.h"
 #include "recordlist/RecordManager.h"
 
+#include <wx/evtloop.h>
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -196,6 +198,8 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     m_cancel = new wxButton(this, ID_CANCEL, wxS("キャンセル"), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, WindowName("ID_CANCEL"));
     buttonColumn->Add(m_cancel, 0, wxALL | centreH, 2);
+    // Escape and the close box act as キャンセル, which also stops a write.
+    SetEscapeId(ID_CANCEL);
     titleRow->Add(buttonColumn, 0, wxALL | centreV, 5);
     top->Add(titleRow, 0, wxALL | wxEXPAND, 0);
 
@@ -726,8 +730,20 @@ void FileOutput::OnOutput(wxCommandEvent&)
     const int selected = m_formatSelect->GetSelection();
     const bool delimited = selected == OutputFormatter::Csv || selected == OutputFormatter::CsvTab;
     const int units = delimited ? hits + 1 : hits;
-    for (int i = 0; i < units && !sink.HasFailed(); ++i)
-        WriteRecord(sink, selected, i);
+    {
+        // A large output takes many seconds: the dialog stays drawn and its
+        // キャンセル (or its close box) stops the write, the old file kept.
+        WritingState writing(*this);
+        for (int i = 0; i < units && !sink.HasFailed(); ++i)
+        {
+            WriteRecord(sink, selected, i);
+            if (writing.Stopped())
+            {
+                EndModal(wxID_CANCEL);
+                return;
+            }
+        }
+    }
     // A full disk or a vanished folder shows only here; the output is then
     // incomplete and must not pass for a success.
     if (!sink.Close())
@@ -743,7 +759,68 @@ void FileOutput::OnOutput(wxCommandEvent&)
 
 void FileOutput::OnCancel(wxCommandEvent&)
 {
+    if (m_writing)
+    {
+        m_stopWriting = true;
+        return;
+    }
     EndModal(wxID_CANCEL);
+}
+
+FileOutput::WritingState::WritingState(FileOutput& dialog)
+    : m_dialog(dialog), m_lastYield(std::chrono::steady_clock::now())
+{
+    m_dialog.m_writing = true;
+    m_dialog.m_stopWriting = false;
+    Disable(m_dialog);
+    wxBeginBusyCursor();
+}
+
+FileOutput::WritingState::~WritingState()
+{
+    wxEndBusyCursor();
+    for (wxWindow* window : m_disabled)
+        window->Enable();
+    m_dialog.m_writing = false;
+}
+
+void FileOutput::WritingState::Disable(wxWindow& parent)
+{
+    for (wxWindow* child : parent.GetChildren())
+    {
+        if (child == m_dialog.m_cancel || child->IsTopLevel())
+            continue;
+        if (IsDescendant(*child, *m_dialog.m_cancel))
+            Disable(*child);
+        else if (child->IsThisEnabled())
+        {
+            child->Disable();
+            m_disabled.push_back(child);
+        }
+    }
+}
+
+bool FileOutput::WritingState::IsDescendant(const wxWindow& ancestor, const wxWindow& window)
+{
+    for (const wxWindow* w = window.GetParent(); w; w = w->GetParent())
+        if (w == &ancestor)
+            return true;
+    return false;
+}
+
+bool FileOutput::WritingState::Stopped()
+{
+    // A few dozen yields a second keep the dialog answering without costing
+    // the write; the clock is cheap next to a record. Every other window is
+    // disabled by the modal run, and every control here but キャンセル.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastYield >= std::chrono::milliseconds(40))
+    {
+        m_lastYield = now;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_ALL);
+    }
+    return m_dialog.m_stopWriting || wxGetApp().Exiting;
 }
 
 void FileOutput::OnBrowse(wxCommandEvent&)

@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/dialog.h>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -138,6 +139,29 @@ private:
     const OutputSource* m_source = nullptr;
     std::unique_ptr<OutputSource> m_ownSource;
     std::unique_ptr<OutputFormatter> m_formatter;
+
+    // While an output is written: every control but キャンセル disabled, and
+    // the toolkit's events handled now and then, so that キャンセル can stop it.
+    class WritingState
+    {
+    public:
+        explicit WritingState(FileOutput& dialog);
+        ~WritingState();
+        WritingState(const WritingState&) = delete;
+        WritingState& operator=(const WritingState&) = delete;
+        // True once the write is to stop.
+        bool Stopped();
+
+    private:
+        void Disable(wxWindow& parent);
+        static bool IsDescendant(const wxWindow& ancestor, const wxWindow& window);
+
+        FileOutput& m_dialog;
+        std::vector<wxWindow*> m_disabled;
+        std::chrono::steady_clock::time_point m_lastYield;
+    };
+    bool m_writing = false;
+    bool m_stopWriting = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -707,6 +707,49 @@ TEST(FileOutputDialog, AWriteErrorIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &files), 1u);
 }
 
+TEST(FileOutputDialog, CancelStopsALongWriteAndKeepsTheOldFile)
+{
+    // A source that takes a millisecond a record: the whole write would take
+    // seconds, so キャンセル arrives while it runs.
+    struct SlowTable : OutputTable
+    {
+        mutable int asked = 0;
+        wxString GetField(int rec, int field) const override
+        {
+            if (field == 0 && rec > 0)
+            {
+                ++asked;
+                wxMilliSleep(1);
+            }
+            return OutputTable::GetField(rec, field);
+        }
+    };
+    TempDir dir;
+    const std::string old(5000, 'o');
+    dir.WriteBytes("old.txt", old);
+    SlowTable table;
+    static_cast<OutputTable&>(table) = Table(2, 20000);
+    OutputDialog d(Table(2, 1), 0, dir / "old.txt");
+    d.dialog.SetSource(&table);
+    d.Init();
+    bool outputDisabled = false;
+    const int result = d.Run([&] {
+        d.dialog.CallAfter([&] {
+            outputDisabled = !Find(d.dialog, "ID_DOOUTPUT")->IsEnabled();
+            Click(d.dialog, "ID_CANCEL");
+        });
+        Click(d.dialog, "ID_DOOUTPUT");
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_TRUE(outputDisabled);
+    EXPECT_LT(table.asked, 20000);
+    EXPECT_TRUE(Find(d.dialog, "ID_DOOUTPUT")->IsEnabled());
+    EXPECT_TRUE(d.prompter().messages.empty());
+    EXPECT_EQ(ReadBytes(dir / "old.txt"), old);
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 1u);
+}
+
 TEST(FileOutputDialog, FileDialogProposesTheNameAndRefusesKmTxt)
 {
     TempDir dir;
