@@ -255,12 +255,17 @@ wxSize DetailDlg::ComputeSize()
 }
 
 // Measured on the window as this toolkit draws it, whichever the switch: the
-// frame, the title row, the margins and what the grid takes beside its
-// rows (its borders, and a scroll bar that takes room).
+// frame, the title row, the margins and what the grid takes beside its rows.
+// From the parts themselves, not from the grid's inside: that follows a new
+// size only once the toolkit has laid the grid out.
 int DetailDlg::HeightAroundRows() const
 {
-    return m_shownFrame.Insets().Height() + m_titleRow->GetMinSize().y + 2 * Margin + m_grid->GetSize().y -
-           m_grid->GetClientSize().y + m_grid->GetColLabelSize();
+    int height = m_shownFrame.Insets().Height() + m_titleRow->GetMinSize().y + 2 * Margin +
+                 m_grid->GetWindowBorderSize().y + m_grid->GetColLabelSize();
+    // A shown horizontal scroll bar takes its room below the rows.
+    if (m_grid->HasScrollbar(wxHORIZONTAL))
+        height += wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_grid);
+    return height;
 }
 
 void DetailDlg::HoldHeight(int outerHeight)
