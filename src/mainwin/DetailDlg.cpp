@@ -288,13 +288,16 @@ int DetailDlg::StandingHeight()
     return m_shownFrame.OuterSize().y;
 }
 
-void DetailDlg::FollowRows(const wxSize& outer)
+void DetailDlg::FollowRows(const wxSize& rows)
 {
     if (!m_shownFrame.IsPlaced() || m_shownFrame.IsSettling())
     {
-        m_shownFrame.SetOuterSize(outer);
+        m_shownFrame.SetOuterSize(rows);
         return;
     }
+    // No shorter than the least a user can make it: without fields the
+    // rows need less than the title row and the grid's scroll bar.
+    const wxSize outer(rows.x, std::max<int>(rows.y, DetailPlacement::MinHeight));
     // Held there, a window manager keeps a drag of the border to the width;
     // one that changes the height anyway is answered once, and a height it
     // refused or has not yet answered is not asked again.

@@ -81,7 +81,7 @@ private:
     // The outer height where the window stands on the screen.
     int StandingHeight();
     // Gives the window the size its rows need, its width the given one.
-    void FollowRows(const wxSize& outer);
+    void FollowRows(const wxSize& rows);
     const RecordStore* Records() const;
     int FieldCount() const;
     wxString FieldText(int rec, int f) const;

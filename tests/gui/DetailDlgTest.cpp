@@ -2,6 +2,7 @@
 #include "GuiTestUtil.h"
 #include "../core/TestUtil.h"
 #include "mainwin/DetailDlg.h"
+#include "mainwin/DetailPlacement.h"
 #include "mainwin/WindowDragger.h"
 #include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
@@ -590,6 +591,20 @@ TEST_F(DetailDlgTest, BorderDragsKeepTheHeightToTheRowsWhileItFollowsThem)
     dlg->SetAutoResize(false);
     dlg->SetAutoResize(true);
     EXPECT_EQ(expectFollows("switched off and on"), start.height);
+}
+
+// Without fields the rows need less than the title row: the window keeps
+// the least height, and its grid room for its scroll bar.
+TEST_F(DetailDlgTest, WithoutFieldsTheFollowingHeightIsTheLeast)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    settings.AutoResizeDetail = true;
+    FillStore(0, 0);
+    Make().SetupFields();
+    ShowPlaced(dlg);
+    dlg->SetRecord(1);
+    ExpectStandsAt(dlg->GetFrameRect().width, DetailPlacement::MinHeight);
+    EXPECT_GT(Grid().GetSize().y, 0);
 }
 
 TEST_F(DetailDlgTest, BorderDragsKeepTheUsersSizeWhileTheHeightIsHis)
