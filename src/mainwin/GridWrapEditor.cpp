@@ -1,14 +1,17 @@
 #include "app/Gui.h"
 #include "mainwin/GridWrapEditor.h"
 
-wxRect GridWrapEditor::Bound(const wxRect& rect, const wxRect& cell, const wxSize& visible)
+namespace
 {
-    wxRect rows(rect.x, cell.y, rect.width, cell.height);
-    wxRect bound = rect.Intersect(rows).Intersect(wxRect(visible));
-    if (bound.IsEmpty())
-        bound = cell;
-    return bound;
+// The part of rect inside the cell's rows and the visible area, all in the
+// cell area's coordinates; the cell itself when none of rect is.
+wxRect Bound(const wxRect& rect, const wxRect& cell, const wxSize& visible)
+{
+    const wxRect rows(rect.x, cell.y, rect.width, cell.height);
+    const wxRect bound = rect.Intersect(rows).Intersect(wxRect(visible));
+    return bound.IsEmpty() ? cell : bound;
 }
+} // namespace
 
 void GridWrapEditor::SetSize(const wxRect& rect)
 {

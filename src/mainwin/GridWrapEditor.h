@@ -12,8 +12,4 @@ public:
 
     void SetSize(const wxRect& rect) override;
     wxGridCellEditor* Clone() const override { return new GridWrapEditor(*this); }
-
-    // The part of rect inside the cell's rows and the visible area, all in
-    // the grid window's coordinates; the cell itself when none of rect is.
-    static wxRect Bound(const wxRect& rect, const wxRect& cell, const wxSize& visible);
 };
