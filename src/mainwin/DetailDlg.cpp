@@ -9,6 +9,7 @@
 #include "app/VorliskApp.h"
 #include "mainwin/DetailPlacement.h"
 #include "mainwin/GridStringRenderer.h"
+#include "mainwin/GridWrapEditor.h"
 #include "mainwin/PageOpener.h"
 #include "mainwin/VorliskDialog.h"
 #include "mainwin/WindowDragger.h"
@@ -57,6 +58,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
 
     wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* titleRow = new wxBoxSizer(wxHORIZONTAL);
+    m_titleRow = titleRow;
     m_leftFiller = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
     titleRow->Add(m_leftFiller, 1, wxALL | wxALIGN_CENTER, 0);
     m_title = new wxStaticText(this, ID_DETAILTITLE, wxS("詳細画面"), wxDefaultPosition, wxDefaultSize,
@@ -115,7 +117,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_grid->SetLabelBackgroundColour(wxColour(224, 224, 240));
     m_grid->SetDefaultCellBackgroundColour(wxColour(240, 255, 240));
     m_grid->SetDefaultRenderer(new GridStringRenderer);
-    m_grid->SetDefaultEditor(new wxGridCellAutoWrapStringEditor);
+    m_grid->SetDefaultEditor(new GridWrapEditor);
     m_grid->DisableDragColMove();
     m_grid->SetSelectionMode(wxGrid::wxGridSelectCells);
 }
@@ -220,14 +222,16 @@ void DetailDlg::Place(bool setSize)
     const DetailPlacement::Result r = DetailPlacement::Compute(in);
     if (r.switchAutoRowSizeOn)
         m_autoRowSize = true;
-    SetMinSize(wxSize(DetailPlacement::MinWidth, DetailPlacement::MinHeight));
     if (first && setSize)
     {
+        HoldHeight(-1);
         m_shownFrame.Apply(wxRect(r.x, r.y, r.width, r.height));
         return;
     }
     if (setSize)
-        m_shownFrame.SetOuterSize(wxSize(r.width, r.height));
+        FollowRows(wxSize(r.width, r.height));
+    else
+        HoldHeight(-1);
     // A window never shown believes it is at (0,0), where it may have to go.
     Move(r.x, r.y);
     if (first)
@@ -248,15 +252,69 @@ wxSize DetailDlg::ComputeSize()
     }
     if (!m_autoRowSize)
         m_grid->Refresh(true);
-    height += m_closeButton->GetSize().y;
-    height += m_autoResize ? MinWindowHeight() - 6
-                           : wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this) - 10;
-    return wxSize(m_shownFrame.OuterSize().x, height);
+    return wxSize(m_shownFrame.OuterSize().x, height + HeightAroundRows());
 }
 
-// GTK reports no minimum window size (-1). What the formulas take it for on
+// Measured on the window as this toolkit draws it, whichever the switch: the
+// frame, the title row, the margins and what the grid takes beside its rows.
+// From the parts themselves, not from the grid's inside: that follows a new
+// size only once the toolkit has laid the grid out.
+int DetailDlg::HeightAroundRows() const
+{
+    int height = m_shownFrame.Insets().Height() + m_titleRow->GetMinSize().y + 2 * Margin +
+                 m_grid->GetWindowBorderSize().y + m_grid->GetColLabelSize();
+    // A shown horizontal scroll bar takes its room below the rows.
+    if (m_grid->HasScrollbar(wxHORIZONTAL))
+        height += wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_grid);
+    return height;
+}
+
+void DetailDlg::HoldHeight(int outerHeight)
+{
+    wxSize min(DetailPlacement::MinWidth, DetailPlacement::MinHeight), max = wxDefaultSize;
+    if (outerHeight > 0)
+    {
+        // The hints are the toolkit's outer size, whose idea of the frame may
+        // differ from the manager's.
+        min.y = max.y = outerHeight - m_shownFrame.Insets().Height() + GetSize().y - GetClientSize().y;
+    }
+    if (GetMinSize() != min || GetMaxSize() != max)
+        SetSizeHints(min, max);
+}
+
+int DetailDlg::StandingHeight()
+{
+    if (IsShown() && NativeWindow::IsOnScreen(this))
+        return NativeWindow::FrameRect(this).height;
+    return m_shownFrame.OuterSize().y;
+}
+
+void DetailDlg::FollowRows(const wxSize& rows)
+{
+    if (!m_shownFrame.IsPlaced() || m_shownFrame.IsSettling())
+    {
+        m_shownFrame.SetOuterSize(rows);
+        return;
+    }
+    // No shorter than the least a user can make it: without fields the
+    // rows need less than the title row and the grid's scroll bar.
+    const wxSize outer(rows.x, std::max<int>(rows.y, DetailPlacement::MinHeight));
+    // Held there, a window manager keeps a drag of the border to the width;
+    // one that changes the height anyway is answered once, and a height it
+    // refused or has not yet answered is not asked again.
+    HoldHeight(outer.y);
+    if (StandingHeight() == outer.y)
+        m_askedHeight = -1;
+    else if (m_askedHeight != outer.y)
+    {
+        m_askedHeight = outer.y;
+        m_shownFrame.SetOuterSize(outer);
+    }
+}
+
+// GTK reports no minimum window size (-1). What the formula takes it for on
 // this caption-less window is then measured: the width beside the value
-// column and the height around the rows and the title row.
+// column.
 int DetailDlg::MinWindowWidth() const
 {
     const int metric = wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_X, this);
@@ -266,21 +324,19 @@ int DetailDlg::MinWindowWidth() const
            m_grid->GetRowLabelSize();
 }
 
-int DetailDlg::MinWindowHeight() const
-{
-    const int metric = wxSystemSettings::GetMetric(wxSYS_WINDOWMIN_Y, this);
-    if (metric >= 0)
-        return metric;
-    return m_shownFrame.Insets().Height() + 2 * Margin + m_grid->GetSize().y - m_grid->GetClientSize().y + 6;
-}
-
 void DetailDlg::ApplySwitches()
 {
     if (m_autoRowSize)
         m_grid->AutoSizeRows(true);
     const wxSize size = ComputeSize();
-    if (m_autoResize)
-        m_shownFrame.SetOuterSize(size);
+    if (!m_autoResize)
+    {
+        HoldHeight(-1);
+        return;
+    }
+    // Asked for whatever stands: the rows changed.
+    m_askedHeight = -1;
+    FollowRows(size);
 }
 
 void DetailDlg::SetAutoRowSize(bool on)

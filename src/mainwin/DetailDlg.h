@@ -73,7 +73,15 @@ private:
     void FitValueColumn(int outerWidth);
     void ApplySwitches();
     int MinWindowWidth() const;
-    int MinWindowHeight() const;
+    int HeightAroundRows() const;
+    // While the automatic height is on, the rows' height is the window's
+    // least and most: a window manager keeps the user's border drags to the
+    // width. A height of 0 or less holds none.
+    void HoldHeight(int outerHeight);
+    // The outer height where the window stands on the screen.
+    int StandingHeight();
+    // Gives the window the size its rows need, its width the given one.
+    void FollowRows(const wxSize& rows);
     const RecordStore* Records() const;
     int FieldCount() const;
     wxString FieldText(int rec, int f) const;
@@ -89,10 +97,12 @@ private:
     wxPanel* m_leftFiller = nullptr;
     wxStaticText* m_title = nullptr;
     wxButton* m_closeButton = nullptr;
+    wxSizer* m_titleRow = nullptr;
     wxPanel* m_rightFiller = nullptr;
     bool m_autoRowSize = false;
     bool m_autoResize = false;
     const RecordStore* m_store = nullptr;
+    int m_askedHeight = -1; // the height last asked for in answer to a size event
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -59,6 +59,8 @@ DetailPlacement::Result DetailPlacement::Compute(const Input& in)
             r.switchAutoRowSizeOn = true;
         }
     }
-    r.height = static_cast<int>(height);
+    // Rows that need less than the least height (no fields at all) get it,
+    // as the toolkit would give it them anyway.
+    r.height = static_cast<int>(std::max<long long>(height, MinHeight));
     return r;
 }

@@ -43,6 +43,8 @@ const FirstPlacementCase firstCases[] = {
      false},
     {"stored top leaving the least height: shortened to it", 1920, 1080, 700, 300, 400, NS, 1020, NS, 1220, 1020,
      700, 60, false},
+    {"rows needing less than the least height: the least", 1920, 1080, 700, 300, 40, NS, NS, NS, 1220, 300, 700,
+     60, false},
     {"stored top below the display: from the top", 1920, 1080, 700, 300, 400, NS, 1500, NS, 1220, 0, 700, 400,
      false},
     {"stored top far below, too tall: moved to 240", 1366, 768, 700, 300, 800, NS, 1000000, NS, 666, 240, 700,

@@ -447,14 +447,47 @@ TEST_F(WholeWindowTest, ComplexSearchDialogWithALogo)
     search->Hide();
 }
 
-class WholeDetailWindowTest : public WholeWindowTest, public ::testing::WithParamInterface<bool>
+// The rows of a grid not whole in its visible area, one line each: "label
+// y+height outside height".
+std::string CutRows(wxGrid* grid)
+{
+    std::string cut;
+    const int visible = grid->GetGridWindow()->GetClientSize().y;
+    for (int row = 0; row < grid->GetNumberRows(); ++row)
+    {
+        const int top = grid->CalcScrolledPosition(grid->CellToRect(row, 0).GetTopLeft()).y;
+        const int height = grid->GetRowSize(row);
+        if (top < 0 || top + height > visible)
+            cut += wxString::Format("%s %d+%d outside %d\n", grid->GetRowLabelValue(row), top, height, visible)
+                       .utf8_string();
+    }
+    return cut;
+}
+
+// With the automatic height off and on, with the rows at the default height
+// and with one row as tall as a long value's lines: the first height shows
+// every row whole.
+class WholeDetailWindowTest : public WholeWindowTest, public ::testing::WithParamInterface<std::tuple<bool, bool>>
 {
 };
 
 TEST_P(WholeDetailWindowTest, DetailWindow)
 {
-    wxGetApp().Settings->AutoResizeDetail = GetParam();
-    StartWithFields(13);
+    const bool longValue = std::get<1>(GetParam());
+    wxGetApp().Settings->AutoResizeDetail = std::get<0>(GetParam());
+    wxGetApp().Settings->AutoRowSize = longValue;
+    if (longValue)
+    {
+        wxString header = wxS("発行年,月号,メイン・タイトル"), record = wxS("2005,4,");
+        for (int f = 4; f <= 13; ++f)
+            header += wxString::Format(wxS(",項目%d"), f);
+        record += wxString(wxUniChar(0x6F22), 100) + wxS(",s,付録,10,2,a");
+        WriteDatabase(header + wxS("\r\n") + record + wxS("\r\n"));
+        Start();
+        Settle();
+    }
+    else
+        StartWithFields(13);
     DetailDlg* detail = wxGetApp().Detail;
     ASSERT_NE(detail, nullptr);
     detail->SetRecord(1);
@@ -463,10 +496,16 @@ TEST_P(WholeDetailWindowTest, DetailWindow)
     AwaitFrame(detail);
     EXPECT_EQ(complaints.Read(), "");
     ExpectWhole(detail);
+    ASSERT_LT(detail->GetFrameRect().GetBottom(), wxGetDisplaySize().y - 1) << "shortened to the display";
+    if (longValue)
+    {
+        ASSERT_GT(detail->GetGrid()->GetRowSize(2), 2 * detail->GetGrid()->GetRowSize(0)) << "no tall row";
+    }
+    EXPECT_EQ(CutRows(detail->GetGrid()), "");
     detail->Hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(AutomaticHeight, WholeDetailWindowTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(AutomaticHeight, WholeDetailWindowTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 // The output dialog in its modal run, as the main window's button runs it,
 // with the sample's thirteen fields and with the most it offers, with and

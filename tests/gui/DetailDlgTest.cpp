@@ -2,6 +2,7 @@
 #include "GuiTestUtil.h"
 #include "../core/TestUtil.h"
 #include "mainwin/DetailDlg.h"
+#include "mainwin/DetailPlacement.h"
 #include "mainwin/WindowDragger.h"
 #include "mainwin/VorliskDialog.h"
 #include "records/InitialFile.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -79,6 +81,21 @@ protected:
     }
 
     wxGrid& Grid() { return *dlg->GetGrid(); }
+    // Where the window stands on the screen, and the toolkit's idea of it,
+    // once the events on the way have come; a height below 0 is the one its
+    // rows need then.
+    void ExpectStandsAt(int width, int height)
+    {
+        wxSize size;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                size = wxSize(width, height >= 0 ? height : dlg->ComputeSize().y);
+                return dlg->GetFrameRect().GetSize() == size && dlg->GetSize() == size;
+            },
+            5000))
+            << "stands " << dlg->GetFrameRect().width << "x" << dlg->GetFrameRect().height << ", believes "
+            << dlg->GetSize().x << "x" << dlg->GetSize().y << ", not " << size.x << "x" << size.y;
+    }
     void ExpectGridInsideWindow()
     {
         const wxRect grid = Grid().GetRect();
@@ -120,6 +137,76 @@ struct ScriptedMouse
         WindowDragger::SetMouseSource([this] { return states[std::min(next++, states.size() - 1)]; });
     }
 };
+
+bool Xdotool(const std::vector<wxString>& args)
+{
+    std::vector<const wchar_t*> argv{L"xdotool"};
+    for (const wxString& a : args)
+        argv.push_back(a.wc_str());
+    argv.push_back(nullptr);
+    return wxExecute(argv.data(), wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+}
+
+wxString Num(int n)
+{
+    return wxString::Format("%d", n);
+}
+
+// A user's drag of the window's lower right corner by (dx, dy): on the
+// window manager's frame where there is one, in steps that the manager
+// follows one by one, as it follows a hand; on a bare server, where nothing
+// frames the window, the size such a drag gives is set from outside the
+// program, as a manager sets it.
+void DragCorner(DetailDlg* dlg, int dx, int dy)
+{
+    const wxRect frame = dlg->GetFrameRect();
+    if (!wxGetenv("VORLISK_WM"))
+    {
+        ASSERT_TRUE(Xdotool({"search", "--onlyvisible", "--pid", Num(getpid()), "--name", wxS("^詳細画面$"),
+                             "windowsize", "%@", Num(frame.width + dx), Num(frame.height + dy)}));
+        return;
+    }
+    ASSERT_TRUE(Xdotool({"mousemove", "--sync", Num(frame.GetRight()), Num(frame.GetBottom()), "mousedown", "1"}));
+    // The first step starts the manager's drag, which the later ones resize.
+    const int steps = 4;
+    for (int k = 1; k <= steps; ++k)
+    {
+        ASSERT_TRUE(Xdotool({"mousemove_relative", "--sync", "--", Num(dx / steps), Num(dy / steps)}));
+        const int width = frame.width + dx / steps * k;
+        if (k > 1)
+        {
+            EXPECT_TRUE(PumpUntil([&] { return dlg->GetFrameRect().width == width; }, 5000))
+                << "step " << k << ": " << dlg->GetFrameRect().width << " wide, not " << width;
+        }
+    }
+    ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+}
+
+// Shown, and placed for good: the first placement no longer runs again.
+void ShowPlaced(DetailDlg* dlg)
+{
+    ShowAndWait(dlg);
+    ASSERT_TRUE(PumpUntil([dlg] { return !dlg->IsSettling(); }, 5000));
+}
+
+// Every row whole in the grid's visible area, and no room left under the
+// last when the window's height follows the rows.
+void ExpectRowsFill(wxGrid& grid, bool exactly)
+{
+    const wxSize visible = grid.GetGridWindow()->GetClientSize();
+    const int last = grid.GetNumberRows() - 1;
+    EXPECT_GE(grid.CalcScrolledPosition(grid.CellToRect(0, 0).GetTopLeft()).y, 0) << "the first row scrolled away";
+    // The last row with its grid line under it.
+    wxRect end = grid.CellToRect(last, 0);
+    if (grid.GridLinesEnabled())
+        end.height += 1;
+    const int bottom = grid.CalcScrolledPosition(end.GetBottomLeft()).y;
+    EXPECT_LT(bottom, visible.y) << "the last row is cut";
+    if (exactly)
+    {
+        EXPECT_EQ(bottom, visible.y - 1) << "a band under the rows";
+    }
+}
 
 TEST_F(DetailDlgTest, StartsHiddenUnplacedWithoutRecordAndWithTheSettingsSwitches)
 {
@@ -240,7 +327,7 @@ TEST_F(DetailDlgTest, AutomaticWindowHeightFollowsTheRows)
     EXPECT_GT(dlg->GetSize().y, shortSize.y);
     EXPECT_EQ(dlg->GetSize().y, dlg->ComputeSize().y);
     EXPECT_EQ(dlg->GetSize().x, shortSize.x);
-    ShowAndWait(dlg);
+    ShowPlaced(dlg);
     // Every row and the whole value column are in view.
     ExpectGridInsideWindow();
     int rows = 0;
@@ -459,6 +546,127 @@ TEST_F(DetailDlgTest, ReadsTheMainWindowsRecordsAndTheSearchDialogsSize)
     main->Destroy();
     wxGetApp().Search = nullptr;
     wxGetApp().MainWindow = nullptr;
+}
+
+// The window manager's frame, or the bare server, decides; a border drag is
+// the user's. While the height follows the rows a drag changes the width
+// alone, for every later record and after the switch goes off and on again.
+TEST_F(DetailDlgTest, BorderDragsKeepTheHeightToTheRowsWhileItFollowsThem)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    settings.AutoRowSize = true;
+    settings.AutoResizeDetail = true;
+    FillStore(8, 2);
+    store->SetField(2, 5, wxString(wxUniChar(0x6F22), 120));
+    Make().SetupFields();
+    dlg->SetRecord(1);
+    ShowPlaced(dlg);
+    const wxRect start = dlg->GetFrameRect();
+    ASSERT_EQ(start.height, dlg->ComputeSize().y);
+    int width = start.width;
+    // Longer, then shorter than the rows need, each with the width changed,
+    // so that the drag is seen to have been done.
+    for (int dy : {92, -92})
+    {
+        SCOPED_TRACE(dy);
+        DragCorner(dlg, -40, dy);
+        width -= 40;
+        ExpectStandsAt(width, start.height);
+        EXPECT_EQ(dlg->GetFrameRect().GetPosition(), start.GetPosition());
+        ExpectRowsFill(Grid(), true);
+    }
+
+    // A taller record, the first again, the switch off and on: the rows'
+    // height each time.
+    const auto expectFollows = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ExpectStandsAt(width, -1);
+        ExpectRowsFill(Grid(), true);
+        return dlg->GetFrameRect().height;
+    };
+    dlg->SetRecord(2);
+    EXPECT_GT(expectFollows("taller record"), start.height);
+    dlg->SetRecord(1);
+    EXPECT_EQ(expectFollows("first record"), start.height);
+    dlg->SetAutoResize(false);
+    dlg->SetAutoResize(true);
+    EXPECT_EQ(expectFollows("switched off and on"), start.height);
+}
+
+// Without fields the rows need less than the title row: the window keeps
+// the least height, and its grid room for its scroll bar.
+TEST_F(DetailDlgTest, WithoutFieldsTheFollowingHeightIsTheLeast)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    settings.AutoResizeDetail = true;
+    FillStore(0, 0);
+    Make().SetupFields();
+    ShowPlaced(dlg);
+    dlg->SetRecord(1);
+    ExpectStandsAt(dlg->GetFrameRect().width, DetailPlacement::MinHeight);
+    EXPECT_GT(Grid().GetSize().y, 0);
+}
+
+TEST_F(DetailDlgTest, BorderDragsKeepTheUsersSizeWhileTheHeightIsHis)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    settings.AutoRowSize = true;
+    FillStore(8, 2);
+    Make().SetupFields();
+    dlg->SetRecord(1);
+    ShowPlaced(dlg);
+    const wxRect start = dlg->GetFrameRect();
+    ExpectRowsFill(Grid(), false);
+    DragCorner(dlg, -40, 92);
+    const wxSize dragged(start.width - 40, start.height + 92);
+    ExpectStandsAt(dragged.x, dragged.y);
+    dlg->SetRecord(2);
+    PumpEvents();
+    EXPECT_EQ(dlg->GetFrameRect().GetSize(), dragged);
+    ExpectRowsFill(Grid(), false);
+}
+
+// A value taller than the visible rows below it: its editor covers its own
+// cell as far as it is in view, never the rows above it.
+TEST_F(DetailDlgTest, ATallValuesEditorStaysInsideItsCellAndTheVisibleArea)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    settings.AutoRowSize = true;
+    FillStore(12, 1);
+    store->SetField(1, 11, wxString(wxUniChar(0x5099), 2000));
+    Make().SetupFields();
+    dlg->SetRecord(1);
+    ShowPlaced(dlg);
+    dlg->SetSize(dlg->GetSize().x, 528);
+    ASSERT_TRUE(PumpUntil([&] { return dlg->GetFrameRect().height == 528; }, 5000));
+    PumpEvents();
+    wxWindow* area = Grid().GetGridWindow();
+    const wxRect cellArea(area->GetClientSize());
+    for (const bool scrolled : {false, true})
+    {
+        SCOPED_TRACE(scrolled ? "scrolled to the end" : "at the top");
+        if (scrolled)
+            Grid().Scroll(0, Grid().GetNumberRows() * 100);
+        PumpEvents();
+        const wxRect cell(Grid().CalcScrolledPosition(Grid().CellToRect(11, 0).GetTopLeft()),
+                          Grid().CellToRect(11, 0).GetSize());
+        ASSERT_FALSE(cellArea.Contains(cell)) << "the value fits into view";
+        SendGrid(wxEVT_GRID_CELL_LEFT_CLICK, 11, 0);
+        PumpEvents();
+        ASSERT_TRUE(Grid().IsCellEditControlShown());
+        const wxRect now(Grid().CalcScrolledPosition(Grid().CellToRect(11, 0).GetTopLeft()),
+                         Grid().CellToRect(11, 0).GetSize());
+        const wxRect editor = Grid().GetCellEditor(11, 0)->GetWindow()->GetRect();
+        EXPECT_GE(editor.y, now.y) << "over the rows above";
+        EXPECT_LE(editor.GetBottom(), now.GetBottom());
+        EXPECT_TRUE(cellArea.Contains(editor)) << editor.x << "," << editor.y << " " << editor.width << "x"
+                                               << editor.height << " outside " << cellArea.width << "x"
+                                               << cellArea.height;
+        EXPECT_GT(editor.height, 3 * Grid().GetRowSize(0)) << "the editor shows its part of the value";
+        Grid().DisableCellEditControl();
+        // The put-away editor goes before the grid scrolls.
+        PumpEvents();
+    }
 }
 
 class DetailDlgPageTest : public DetailDlgTest

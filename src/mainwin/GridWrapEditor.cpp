@@ -1,0 +1,34 @@
+#include "app/Gui.h"
+#include "mainwin/GridWrapEditor.h"
+
+namespace
+{
+// The part of rect inside the cell's rows and the visible area, all in the
+// cell area's coordinates; the cell itself when none of rect is.
+wxRect Bound(const wxRect& rect, const wxRect& cell, const wxSize& visible)
+{
+    const wxRect rows(rect.x, cell.y, rect.width, cell.height);
+    const wxRect bound = rect.Intersect(rows).Intersect(wxRect(visible));
+    return bound.IsEmpty() ? cell : bound;
+}
+} // namespace
+
+void GridWrapEditor::SetSize(const wxRect& rect)
+{
+    // The editor is a child of the grid's cell area, and its cell the grid's
+    // cursor cell.
+    wxWindow* control = GetWindow();
+    wxWindow* area = control ? control->GetParent() : nullptr;
+    wxGrid* grid = area ? wxDynamicCast(area->GetParent(), wxGrid) : nullptr;
+    const int row = grid ? grid->GetGridCursorRow() : -1, col = grid ? grid->GetGridCursorCol() : -1;
+    if (!grid || row < 0 || col < 0 || area != grid->GetGridWindow())
+    {
+        wxGridCellAutoWrapStringEditor::SetSize(rect);
+        return;
+    }
+    wxRect cell = grid->CellToRect(row, col);
+    // The detail grid freezes no rows or columns: its cell area is the one
+    // that scrolls.
+    cell.SetPosition(grid->CalcScrolledPosition(cell.GetPosition()));
+    wxGridCellAutoWrapStringEditor::SetSize(Bound(rect, cell, area->GetClientSize()));
+}
