@@ -177,6 +177,23 @@ void NativeWindow::AskBorderOnly(wxWindow* window)
     }
 }
 
+wxSize NativeWindow::LeastSize(wxWindow* control)
+{
+    GtkWidget* widget = control->GetHandle();
+    if (!widget)
+        return wxSize(0, 0);
+    // wxWidgets asks for the control's current size as its size request,
+    // which would be measured with it.
+    int askedWidth = -1, askedHeight = -1;
+    gtk_widget_get_size_request(widget, &askedWidth, &askedHeight);
+    gtk_widget_set_size_request(widget, -1, -1);
+    int width = 0, height = 0;
+    gtk_widget_get_preferred_width(widget, &width, nullptr);
+    gtk_widget_get_preferred_height(widget, &height, nullptr);
+    gtk_widget_set_size_request(widget, askedWidth, askedHeight);
+    return wxSize(width, height);
+}
+
 void NativeWindow::FitComboCells(wxComboBox* box)
 {
     GtkWidget* combo = box->GetHandle();
@@ -241,6 +258,11 @@ wxRect NativeWindow::FrameRect(wxWindow* window)
 
 void NativeWindow::AskBorderOnly(wxWindow*)
 {
+}
+
+wxSize NativeWindow::LeastSize(wxWindow*)
+{
+    return wxSize(0, 0);
 }
 
 void NativeWindow::FitComboCells(wxComboBox*)

@@ -51,6 +51,10 @@ public:
     // resizable from the frame's edges. Call before the window is first shown.
     static void AskBorderOnly(wxWindow* window);
 
+    // The least size the toolkit lays a control's own parts out in (a grid's
+    // scroll bars); below it GTK complains at every allocation.
+    static wxSize LeastSize(wxWindow* control);
+
     // Keeps the cells of a combo box's list at the box's own width, long
     // entries cut with an ellipsis.
     static void FitComboCells(wxComboBox* box);

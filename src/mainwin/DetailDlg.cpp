@@ -55,6 +55,8 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     NativeWindow::AskBorderOnly(this);
     SetFont(BaseFont(8));
 
+    // Made lower than the title row and the grid's scroll bars, it cuts the
+    // grid at the bottom rather than squeeze it below them.
     wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* titleRow = new wxBoxSizer(wxHORIZONTAL);
     m_leftFiller = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
@@ -82,6 +84,8 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_grid->EnableGridLines(true);
     m_grid->SetDefaultCellFont(m_grid->GetFont());
     m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
+    m_gridLeastHeight = NativeWindow::LeastSize(m_grid).y;
+    m_grid->SetMinSize(wxSize(-1, m_gridLeastHeight));
     list->Add(m_grid, 1, wxALL | wxEXPAND, 0);
     outer->Add(list, 1, wxALL | wxEXPAND, Margin);
     SetSizer(outer);
@@ -250,7 +254,15 @@ wxSize DetailDlg::ComputeSize()
     height += m_closeButton->GetSize().y;
     height += m_autoResize ? MinWindowHeight() - 6
                            : wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this) - 10;
-    return wxSize(m_shownFrame.OuterSize().x, height);
+    return wxSize(m_shownFrame.OuterSize().x, std::max(height, LeastHeight()));
+}
+
+int DetailDlg::LeastHeight() const
+{
+    // The title row and the grid no lower than its scroll bars: with one row
+    // or none the formula gives less, and GTK complains at every allocation.
+    return std::max(m_closeButton->GetSize().y, m_title->GetSize().y) + 2 * Margin +
+           m_shownFrame.Insets().Height() + m_gridLeastHeight;
 }
 
 // GTK reports no minimum window size (-1). What the formulas take it for on
