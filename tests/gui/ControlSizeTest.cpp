@@ -214,6 +214,14 @@ wxChoice* RowChoice(wxWindow* search, const char* stem, int row)
     return dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(wxString::Format("%s%d", stem, row), search));
 }
 
+// Shown, the dialog is placed once its frame is known and again in the style
+// the toolkit gave it at the show: on a slow desktop that takes its time.
+void AwaitPlaced(SearchDlg* search)
+{
+    EXPECT_TRUE(PumpUntil([&] { return search->IsPlaced() && !search->IsSettling(); }, 30000))
+        << "the search dialog's first placement never settled";
+}
+
 void Settle()
 {
     const wxLongLong end = wxGetLocalTimeMillis() + 150;
@@ -271,6 +279,7 @@ TEST_F(ControlSizeTest, ComplexSearchDialogShowsEveryControlAndItsLongestChoiceW
     SearchDlg* search = wxGetApp().Search;
     ASSERT_NE(search, nullptr);
     search->Show();
+    AwaitPlaced(search);
     Settle();
     // The widest entries chosen, so a choice that cuts its text fails.
     for (int row = 1; row <= 6; ++row)
@@ -293,6 +302,7 @@ TEST_F(ControlSizeTest, ComplexSearchDialogWidensForAVeryLongFieldName)
     SearchDlg* search = wxGetApp().Search;
     ASSERT_NE(search, nullptr);
     search->Show();
+    AwaitPlaced(search);
     Settle();
     for (int row = 1; row <= 6; ++row)
     {
