@@ -55,8 +55,6 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     NativeWindow::AskBorderOnly(this);
     SetFont(BaseFont(8));
 
-    // Made lower than the title row and the grid's scroll bars, it cuts the
-    // grid at the bottom rather than squeeze it below them.
     wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* titleRow = new wxBoxSizer(wxHORIZONTAL);
     m_leftFiller = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
@@ -85,7 +83,6 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_grid->SetDefaultCellFont(m_grid->GetFont());
     m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
     m_gridLeastHeight = NativeWindow::LeastSize(m_grid).y;
-    m_grid->SetMinSize(wxSize(-1, m_gridLeastHeight));
     list->Add(m_grid, 1, wxALL | wxEXPAND, 0);
     outer->Add(list, 1, wxALL | wxEXPAND, Margin);
     SetSizer(outer);
