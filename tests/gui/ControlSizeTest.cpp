@@ -214,14 +214,6 @@ wxChoice* RowChoice(wxWindow* search, const char* stem, int row)
     return dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(wxString::Format("%s%d", stem, row), search));
 }
 
-// Shown, the dialog is placed once its frame is known and again in the style
-// the toolkit gave it at the show: on a slow desktop that takes its time.
-void AwaitPlaced(SearchDlg* search)
-{
-    EXPECT_TRUE(PumpUntil([&] { return search->IsPlaced() && !search->IsSettling(); }, 30000))
-        << "the search dialog's first placement never settled";
-}
-
 void Settle()
 {
     const wxLongLong end = wxGetLocalTimeMillis() + 150;
@@ -278,8 +270,9 @@ TEST_F(ControlSizeTest, ComplexSearchDialogShowsEveryControlAndItsLongestChoiceW
     StartWithFields();
     SearchDlg* search = wxGetApp().Search;
     ASSERT_NE(search, nullptr);
-    search->Show();
-    AwaitPlaced(search);
+    // Placed again in the style the toolkit gave it at the show: on a slow
+    // desktop that takes its time.
+    ShowAndSettle(search);
     Settle();
     // The widest entries chosen, so a choice that cuts its text fails.
     for (int row = 1; row <= 6; ++row)
@@ -301,8 +294,9 @@ TEST_F(ControlSizeTest, ComplexSearchDialogWidensForAVeryLongFieldName)
     Start();
     SearchDlg* search = wxGetApp().Search;
     ASSERT_NE(search, nullptr);
-    search->Show();
-    AwaitPlaced(search);
+    // Placed again in the style the toolkit gave it at the show: on a slow
+    // desktop that takes its time.
+    ShowAndSettle(search);
     Settle();
     for (int row = 1; row <= 6; ++row)
     {

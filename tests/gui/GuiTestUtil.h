@@ -9,6 +9,7 @@
 
 #include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -223,3 +224,10 @@ inline void ShowAndWait(wxWindow* window, int timeoutMs = 3000)
     PumpUntil([] { return false; }, 50);
 }
 
+// Shown, and its first placement settled with the window manager's frame: a
+// window of the program given a size before then is placed again.
+template <class Placed> void ShowAndSettle(Placed* window)
+{
+    ShowAndWait(window);
+    EXPECT_TRUE(PumpUntil([&] { return !window->IsSettling(); }, 30000)) << "the first placement never settled";
+}
