@@ -270,9 +270,7 @@ TEST_F(ControlSizeTest, ComplexSearchDialogShowsEveryControlAndItsLongestChoiceW
     StartWithFields();
     SearchDlg* search = wxGetApp().Search;
     ASSERT_NE(search, nullptr);
-    // Placed again in the style the toolkit gave it at the show: on a slow
-    // desktop that takes its time.
-    ShowAndSettle(search);
+    ShowAndWait(search);
     Settle();
     // The widest entries chosen, so a choice that cuts its text fails.
     for (int row = 1; row <= 6; ++row)
@@ -294,9 +292,7 @@ TEST_F(ControlSizeTest, ComplexSearchDialogWidensForAVeryLongFieldName)
     Start();
     SearchDlg* search = wxGetApp().Search;
     ASSERT_NE(search, nullptr);
-    // Placed again in the style the toolkit gave it at the show: on a slow
-    // desktop that takes its time.
-    ShowAndSettle(search);
+    ShowAndWait(search);
     Settle();
     for (int row = 1; row <= 6; ++row)
     {

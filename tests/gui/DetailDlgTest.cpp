@@ -240,7 +240,7 @@ TEST_F(DetailDlgTest, AutomaticWindowHeightFollowsTheRows)
     EXPECT_GT(dlg->GetSize().y, shortSize.y);
     EXPECT_EQ(dlg->GetSize().y, dlg->ComputeSize().y);
     EXPECT_EQ(dlg->GetSize().x, shortSize.x);
-    ShowAndSettle(dlg);
+    ShowAndWait(dlg);
     // Every row and the whole value column are in view.
     ExpectGridInsideWindow();
     int rows = 0;
@@ -281,7 +281,7 @@ TEST_F(DetailDlgTest, FieldNamesWiderThanTheWindowLeaveTheValuesTheNarrowestColu
     settings.FieldLabelWidth = 400;
     Make().SetupFields();
     dlg->SetRecord(1);
-    ShowAndSettle(dlg);
+    ShowAndWait(dlg);
     dlg->SetSize(300, 300);
     PumpEvents();
     EXPECT_EQ(Grid().GetColSize(0), Grid().GetColMinimalAcceptableWidth());

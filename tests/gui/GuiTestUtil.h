@@ -5,7 +5,9 @@
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
+#include "mainwin/DetailDlg.h"
 #include "records/InitialFile.h"
+#include "searchdlg/SearchDlg.h"
 
 #include <wx/evtloop.h>
 #include <wx/menu.h>
@@ -222,12 +224,16 @@ inline void ShowAndWait(wxWindow* window, int timeoutMs = 3000)
     window->Unbind(wxEVT_SHOW, onShow);
     // The manager's answers to the placement follow the show.
     PumpUntil([] { return false; }, 50);
+    // A window of the program is placed again once the manager's frame is
+    // known, and in the style the toolkit gave it at the show: on a busy
+    // machine that comes a while later.
+    const auto settling = [window] {
+        if (const DetailDlg* detail = dynamic_cast<const DetailDlg*>(window))
+            return detail->IsSettling();
+        if (const SearchDlg* search = dynamic_cast<const SearchDlg*>(window))
+            return search->IsSettling();
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return !settling(); }, 30000)) << "the first placement never settled";
 }
 
-// Shown, and its first placement settled with the window manager's frame: a
-// window of the program given a size before then is placed again.
-template <class Placed> void ShowAndSettle(Placed* window)
-{
-    ShowAndWait(window);
-    EXPECT_TRUE(PumpUntil([&] { return !window->IsSettling(); }, 30000)) << "the first placement never settled";
-}
