@@ -230,6 +230,23 @@ int NativeWindow::ScrollBarBreadth(wxWindow* window, int orient)
     return std::max(0, natural);
 }
 
+wxSize NativeWindow::LeastSize(wxWindow* control)
+{
+    GtkWidget* widget = control->GetHandle();
+    if (!widget)
+        return wxSize(0, 0);
+    // wxWidgets asks for the control's current size as its size request,
+    // which would be measured with it.
+    int askedWidth = -1, askedHeight = -1;
+    gtk_widget_get_size_request(widget, &askedWidth, &askedHeight);
+    gtk_widget_set_size_request(widget, -1, -1);
+    int width = 0, height = 0;
+    gtk_widget_get_preferred_width(widget, &width, nullptr);
+    gtk_widget_get_preferred_height(widget, &height, nullptr);
+    gtk_widget_set_size_request(widget, askedWidth, askedHeight);
+    return wxSize(width, height);
+}
+
 void NativeWindow::FitComboCells(wxComboBox* box)
 {
     GtkWidget* combo = box->GetHandle();
@@ -309,6 +326,11 @@ int NativeWindow::ScrollBarBreadth(wxWindow* window, int orient)
 {
     return std::max(0, wxSystemSettings::GetMetric(orient == wxHORIZONTAL ? wxSYS_HSCROLL_Y : wxSYS_VSCROLL_X,
                                                    window));
+}
+
+wxSize NativeWindow::LeastSize(wxWindow*)
+{
+    return wxSize(0, 0);
 }
 
 void NativeWindow::FitComboCells(wxComboBox*)

@@ -62,6 +62,10 @@ public:
     // window's content.
     static int ScrollBarBreadth(wxWindow* window, int orient);
 
+    // The least size the toolkit lays a control's own parts out in (a grid's
+    // scroll bars); below it GTK complains at every allocation.
+    static wxSize LeastSize(wxWindow* control);
+
     // Keeps the cells of a combo box's list at the box's own width, long
     // entries cut with an ellipsis.
     static void FitComboCells(wxComboBox* box);

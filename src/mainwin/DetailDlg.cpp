@@ -85,6 +85,7 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_grid->EnableGridLines(true);
     m_grid->SetDefaultCellFont(m_grid->GetFont());
     m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
+    m_gridLeastHeight = NativeWindow::LeastSize(m_grid).y;
     list->Add(m_grid, 1, wxALL | wxEXPAND, 0);
     outer->Add(list, 1, wxALL | wxEXPAND, Margin);
     SetSizer(outer);
@@ -252,7 +253,15 @@ wxSize DetailDlg::ComputeSize()
     }
     if (!m_autoRowSize)
         m_grid->Refresh(true);
-    return wxSize(m_shownFrame.OuterSize().x, height + HeightAroundRows());
+    return wxSize(m_shownFrame.OuterSize().x, std::max(height + HeightAroundRows(), LeastHeight()));
+}
+
+int DetailDlg::LeastHeight() const
+{
+    // The title row and the grid no lower than its scroll bars: with one row
+    // or none the rows give less, and GTK complains at every allocation.
+    return std::max(m_closeButton->GetSize().y, m_title->GetSize().y) + 2 * Margin +
+           m_shownFrame.Insets().Height() + m_gridLeastHeight;
 }
 
 // Measured on the window as this toolkit draws it, whichever the switch: the

@@ -82,6 +82,8 @@ private:
     int StandingHeight();
     // Gives the window the size its rows need, its width the given one.
     void FollowRows(const wxSize& rows);
+    // The lowest outer height that leaves the grid its scroll bars' room.
+    int LeastHeight() const;
     const RecordStore* Records() const;
     int FieldCount() const;
     wxString FieldText(int rec, int f) const;
@@ -94,6 +96,7 @@ private:
     ShownFrame m_shownFrame; // the placed flag and the first placement
     int m_currentRecord = -1;
     wxGrid* m_grid = nullptr;
+    int m_gridLeastHeight = 0; // below it GTK squeezes the grid's scroll bars
     wxPanel* m_leftFiller = nullptr;
     wxStaticText* m_title = nullptr;
     wxButton* m_closeButton = nullptr;

@@ -183,7 +183,9 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     const int centreV = wxALIGN_CENTER_VERTICAL;    // in a horizontal sizer
     const int centreH = wxALIGN_CENTER_HORIZONTAL;  // in a vertical sizer
 
-    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    // Framed lower than fitted for a moment, the dialog cuts its bottom
+    // rather than squeeze the controls below their least sizes.
+    wxBoxSizer* top = new UnsqueezedBox(wxVERTICAL);
 
     wxBoxSizer* titleRow = new wxBoxSizer(wxHORIZONTAL);
     m_title = new wxStaticText(this, ID_STATICTEXT1, wxS("ファイル出力"), wxDefaultPosition, wxDefaultSize,

@@ -33,6 +33,8 @@ public:
 
     // Whether the first show has placed the dialog (its position is then worth storing).
     bool IsPlaced() const { return m_shownFrame.IsPlaced(); }
+    // Placed, and its frame not yet known for certain: it may be placed again.
+    bool IsSettling() const { return m_shownFrame.IsSettling(); }
     // The outer frame, a window manager's included; when hidden, as it was
     // last shown; never shown, its constructed inside with the frame it gets.
     wxRect GetFrameRect() const { return m_shownFrame.Get(); }

@@ -39,11 +39,19 @@ fail() {
     exit 1
 }
 
+# A bound on a wait: the seconds given are what an idle machine needs; a busy
+# one (a sanitizer build among other builds) gets at least E2E_PATIENCE
+# seconds, default 120. Waits end as soon as their condition holds.
+patience() {
+    local least=${E2E_PATIENCE:-120}
+    echo $(($1 > least ? $1 : least))
+}
+
 # Polls a command until it succeeds; fails the run after the given seconds.
 wait_for() {
     local seconds=$1 what=$2
     shift 2
-    local deadline=$((SECONDS + seconds))
+    local deadline=$((SECONDS + $(patience "$seconds")))
     until "$@"; do
         [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
         sleep 0.1
@@ -117,7 +125,7 @@ await_search_first_place() {
 
 # Fails with what was found when it never gets there.
 await_place() {
-    local pattern=$1 expected=$2 what=$3 deadline=$((SECONDS + 5))
+    local pattern=$1 expected=$2 what=$3 deadline=$((SECONDS + $(patience 5)))
     await_window "$pattern"
     until at_place "$pattern" "$expected"; do
         [ "$SECONDS" -lt "$deadline" ] ||
@@ -149,7 +157,7 @@ frame_on_screen() {
 # Fails with the frame found when the window's frame does not come to lie
 # whole on the screen: a manager frames and places a window in steps.
 await_frame_on_screen() {
-    local w=$1 what=$2 deadline=$((SECONDS + 5))
+    local w=$1 what=$2 deadline=$((SECONDS + $(patience 5)))
     frame_x="" frame_y="" frame_w="" frame_h=""
     until frame_on_screen "$w"; do
         [ "$SECONDS" -lt "$deadline" ] ||
@@ -182,7 +190,7 @@ click() {
 # window manager's placement need not outlast: clicks the first row until a
 # window named by the pattern shows, as a user would click again.
 click_row_until() {
-    local main=$1 pattern=$2 deadline=$((SECONDS + 15)) i
+    local main=$1 pattern=$2 deadline=$((SECONDS + $(patience 15))) i
     until find_window "$pattern"; do
         [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for a window named /$pattern/ after a click on the list"
         focus "$main"
@@ -218,10 +226,31 @@ keys() {
     xdotool key --delay 30 "$@"
 }
 
-# Lets the worker finish a search over the few records of the fixture and the
-# windows repaint; nothing outside the program shows when it is done.
+# True while no thread of the process runs or waits for the processor or the
+# disk: it has handled what it was sent. A process that is gone counts.
+asleep() {
+    local task state
+    for task in /proc/"$1"/task/*/stat; do
+        state=$(sed 's/.*) //' "$task" 2>/dev/null | cut -d' ' -f1) || continue
+        case $state in R | D) return 1 ;; esac
+    done
+    return 0
+}
+
+# Lets the program finish what it was asked (a search, a repaint, a placement
+# with its window manager): the program, the X server and the manager all
+# asleep at three checks in a row. On a busy machine that takes its time;
+# nothing outside the program shows when it is done.
 settle() {
-    sleep 0.5
+    sleep 0.2
+    local quiet=0 deadline=$((SECONDS + 60)) pid
+    while [ "$quiet" -lt 3 ] && [ "$SECONDS" -lt "$deadline" ]; do
+        quiet=$((quiet + 1))
+        for pid in $program_pid $xvfb_pid $wm_pid; do
+            asleep "$pid" || quiet=0
+        done
+        sleep 0.1
+    done
 }
 
 # Own display: -displayfd picks a free number, so parallel runs never share one.

@@ -25,7 +25,10 @@ TEST(App, ModelessWindowsTakeClicksBesideTheModalMainWindow)
         SCOPED_TRACE(release ? "grab released" : "grab kept");
         wxDialog main(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200));
         wxDialog* side = new wxDialog(&main, wxID_ANY, "side", wxPoint(600, 100), wxSize(200, 100));
-        wxButton* button = new wxButton(side, wxID_ANY, "b", wxPoint(10, 10), wxSize(100, 40));
+        // On a panel: a dialog's sole child is stretched to its inside, which
+        // is a pixel or two while the window manager frames it.
+        wxPanel* panel = new wxPanel(side);
+        wxButton* button = new wxButton(panel, wxID_ANY, "b", wxPoint(10, 10), wxSize(100, 40));
         bool clicked = false;
         button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { clicked = true; });
         main.CallAfter([&] {

@@ -272,7 +272,7 @@ TEST_F(ControlSizeTest, ComplexSearchDialogShowsEveryControlAndItsLongestChoiceW
     StartWithFields();
     SearchDlg* search = wxGetApp().Search;
     ASSERT_NE(search, nullptr);
-    search->Show();
+    ShowAndWait(search);
     Settle();
     // The widest entries chosen, so a choice that cuts its text fails.
     for (int row = 1; row <= 6; ++row)
@@ -294,7 +294,7 @@ TEST_F(ControlSizeTest, ComplexSearchDialogWidensForAVeryLongFieldName)
     Start();
     SearchDlg* search = wxGetApp().Search;
     ASSERT_NE(search, nullptr);
-    search->Show();
+    ShowAndWait(search);
     Settle();
     for (int row = 1; row <= 6; ++row)
     {

@@ -5,10 +5,13 @@
 #include "app/Desktop.h"
 #include "app/Prompter.h"
 #include "app/VorliskApp.h"
+#include "mainwin/DetailDlg.h"
 #include "records/InitialFile.h"
+#include "searchdlg/SearchDlg.h"
 
 #include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -169,6 +172,43 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
     return true;
 }
 
+// Pumps events until done() holds between two of them, and runs act() there,
+// as a click comes between two steps of the worker: the steps it queued are
+// otherwise handled all at once, and on a busy machine a moment in the middle
+// of them is passed over. True when it held in time.
+inline bool PumpUntilBetweenEvents(const std::function<bool()>& done, const std::function<void()>& act,
+                                   int timeoutMs = 20000)
+{
+    struct Filter : wxEventFilter
+    {
+        const std::function<bool()>& done;
+        const std::function<void()>& act;
+        bool acted = false;
+        Filter(const std::function<bool()>& d, const std::function<void()>& a) : done(d), act(a) {}
+        void ActIfDone()
+        {
+            if (acted || !done())
+                return;
+            acted = true;
+            act();
+        }
+        int FilterEvent(wxEvent&) override
+        {
+            ActIfDone();
+            return Event_Skip;
+        }
+    } filter(done, act);
+    wxEvtHandler::AddFilter(&filter);
+    const bool held = PumpUntil(
+        [&] {
+            filter.ActIfDone();
+            return filter.acted;
+        },
+        timeoutMs);
+    wxEvtHandler::RemoveFilter(&filter);
+    return held;
+}
+
 // Shows a top-level window and waits until it is really on screen: under a
 // window manager that is only once the manager has framed it, in its own time.
 inline void ShowAndWait(wxWindow* window, int timeoutMs = 3000)
@@ -184,5 +224,16 @@ inline void ShowAndWait(wxWindow* window, int timeoutMs = 3000)
     window->Unbind(wxEVT_SHOW, onShow);
     // The manager's answers to the placement follow the show.
     PumpUntil([] { return false; }, 50);
+    // A window of the program is placed again once the manager's frame is
+    // known, and in the style the toolkit gave it at the show: on a busy
+    // machine that comes a while later.
+    const auto settling = [window] {
+        if (const DetailDlg* detail = dynamic_cast<const DetailDlg*>(window))
+            return detail->IsSettling();
+        if (const SearchDlg* search = dynamic_cast<const SearchDlg*>(window))
+            return search->IsSettling();
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return !settling(); }, 30000)) << "the first placement never settled";
 }
 

@@ -490,10 +490,16 @@ TEST_F(CloseConfirmation, ClosingDuringAFullSizeLoadOrSearchEndsCleanly)
         app.Settings->DatabaseFilename = FullDatabase();
         RemoveIfThere(dir / "Vorlisk.pos");
         Make()->Show();
+        seams.prompter->yesNoAnswer = true;
         if (moment == WhileFilling)
         {
-            ASSERT_TRUE(PumpUntil([&] { return Grid()->GetNumberRows() > 100; }));
-            ASSERT_TRUE(Records()->IsBusy());
+            bool busy = false;
+            ASSERT_TRUE(PumpUntilBetweenEvents([&] { return Grid()->GetNumberRows() > 100; },
+                                               [&] {
+                                                   busy = Records()->IsBusy();
+                                                   ClickQuit(dialog);
+                                               }));
+            ASSERT_TRUE(busy);
         }
         if (moment == WhileSearching)
         {
@@ -502,8 +508,8 @@ TEST_F(CloseConfirmation, ClosingDuringAFullSizeLoadOrSearchEndsCleanly)
             ASSERT_TRUE(PumpUntil([&] { return Grid()->GetNumberRows() > 10; }));
             ASSERT_TRUE(Records()->IsBusy());
         }
-        seams.prompter->yesNoAnswer = true;
-        ClickQuit(dialog);
+        if (moment != WhileFilling)
+            ClickQuit(dialog);
         EXPECT_TRUE(app.Exiting);
         // As at the end of the modal run: the windows go while the job may still run.
         CloseMainWindow();
