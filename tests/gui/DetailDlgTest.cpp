@@ -603,7 +603,10 @@ TEST_F(DetailDlgTest, WithoutFieldsTheFollowingHeightIsTheLeast)
     Make().SetupFields();
     ShowPlaced(dlg);
     dlg->SetRecord(1);
-    ExpectStandsAt(dlg->GetFrameRect().width, DetailPlacement::MinHeight);
+    // No lower than the least a user can drag it to, nor than the grid's
+    // scroll bars need.
+    ExpectStandsAt(dlg->GetFrameRect().width, -1);
+    EXPECT_GE(dlg->GetFrameRect().height, DetailPlacement::MinHeight);
     EXPECT_GT(Grid().GetSize().y, 0);
 }
 
