@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "app/BestSize.h"
+#include "app/NativeWindow.h"
 
 #include <wx/spinctrl.h>
 
@@ -51,8 +52,7 @@ void HoldBestSize(wxWindow* control)
     // default width, which would push its neighbours away.
     if (given.x > 0 && control->IsKindOf(wxCLASSINFO(wxButton)))
         control->SetWindowStyleFlag(control->GetWindowStyleFlag() | wxBU_EXACTFIT);
-    control->InvalidateBestSize();
-    wxSize best = control->GetBestSize();
+    wxSize best = NativeWindow::FreeBestSize(control);
     if (control->IsKindOf(wxCLASSINFO(wxStaticText)))
         best.IncTo(LabelExtent(control));
     const wxSize need(widthToo ? std::max(given.x, best.x) : given.x, std::max(given.y, best.y));

@@ -230,6 +230,23 @@ int NativeWindow::ScrollBarBreadth(wxWindow* window, int orient)
     return std::max(0, natural);
 }
 
+wxSize NativeWindow::FreeBestSize(wxWindow* control)
+{
+    GtkWidget* widget = control->GetHandle();
+    int askedWidth = -1, askedHeight = -1;
+    if (widget)
+    {
+        gtk_widget_get_size_request(widget, &askedWidth, &askedHeight);
+        gtk_widget_set_size_request(widget, -1, -1);
+    }
+    control->InvalidateBestSize();
+    const wxSize best = control->GetBestSize();
+    if (widget)
+        gtk_widget_set_size_request(widget, askedWidth, askedHeight);
+    control->InvalidateBestSize();
+    return best;
+}
+
 wxSize NativeWindow::LeastSize(wxWindow* control)
 {
     GtkWidget* widget = control->GetHandle();
@@ -326,6 +343,12 @@ int NativeWindow::ScrollBarBreadth(wxWindow* window, int orient)
 {
     return std::max(0, wxSystemSettings::GetMetric(orient == wxHORIZONTAL ? wxSYS_HSCROLL_Y : wxSYS_VSCROLL_X,
                                                    window));
+}
+
+wxSize NativeWindow::FreeBestSize(wxWindow* control)
+{
+    control->InvalidateBestSize();
+    return control->GetBestSize();
 }
 
 wxSize NativeWindow::LeastSize(wxWindow*)

@@ -65,6 +65,10 @@ public:
     // The least size the toolkit lays a control's own parts out in (a grid's
     // scroll bars); below it GTK complains at every allocation.
     static wxSize LeastSize(wxWindow* control);
+    // The control's best size from its content alone: wxWidgets makes the
+    // size a control was given its size request, and a best size measured
+    // with it would only ever grow.
+    static wxSize FreeBestSize(wxWindow* control);
 
     // Keeps the cells of a combo box's list at the box's own width, long
     // entries cut with an ellipsis.

@@ -135,8 +135,7 @@ int NaturalWidth(wxWindow* control)
 {
     const wxSize least = control->GetMinSize();
     control->SetMinSize(wxDefaultSize);
-    control->InvalidateBestSize();
-    const int width = control->GetBestSize().GetWidth();
+    const int width = NativeWindow::FreeBestSize(control).GetWidth();
     control->SetMinSize(least);
     return width;
 }
@@ -775,6 +774,10 @@ FileOutput::WritingState::WritingState(FileOutput& dialog)
     m_dialog.m_writing = true;
     m_dialog.m_stopWriting = false;
     Disable(m_dialog);
+    // The focus leaves the disabled controls, or no key would reach the
+    // dialog, Escape included.
+    m_focus = wxWindow::FindFocus();
+    m_dialog.m_cancel->SetFocus();
     wxBeginBusyCursor();
 }
 
@@ -783,6 +786,8 @@ FileOutput::WritingState::~WritingState()
     wxEndBusyCursor();
     for (wxWindow* window : m_disabled)
         window->Enable();
+    if (m_focus && m_focus != m_dialog.m_cancel && m_dialog.IsDescendant(m_focus))
+        m_focus->SetFocus();
     m_dialog.m_writing = false;
 }
 
@@ -792,7 +797,7 @@ void FileOutput::WritingState::Disable(wxWindow& parent)
     {
         if (child == m_dialog.m_cancel || child->IsTopLevel())
             continue;
-        if (IsDescendant(*child, *m_dialog.m_cancel))
+        if (child->IsDescendant(m_dialog.m_cancel))
             Disable(*child);
         else if (child->IsThisEnabled())
         {
@@ -800,14 +805,6 @@ void FileOutput::WritingState::Disable(wxWindow& parent)
             m_disabled.push_back(child);
         }
     }
-}
-
-bool FileOutput::WritingState::IsDescendant(const wxWindow& ancestor, const wxWindow& window)
-{
-    for (const wxWindow* w = window.GetParent(); w; w = w->GetParent())
-        if (w == &ancestor)
-            return true;
-    return false;
 }
 
 bool FileOutput::WritingState::Stopped()

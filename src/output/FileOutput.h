@@ -154,10 +154,10 @@ private:
 
     private:
         void Disable(wxWindow& parent);
-        static bool IsDescendant(const wxWindow& ancestor, const wxWindow& window);
 
         FileOutput& m_dialog;
         std::vector<wxWindow*> m_disabled;
+        wxWindow* m_focus = nullptr;
         std::chrono::steady_clock::time_point m_lastYield;
     };
     bool m_writing = false;
