@@ -53,6 +53,14 @@ void HoldBestSize(wxWindow* control)
     if (given.x > 0 && control->IsKindOf(wxCLASSINFO(wxButton)))
         control->SetWindowStyleFlag(control->GetWindowStyleFlag() | wxBU_EXACTFIT);
     wxSize best = NativeWindow::FreeBestSize(control);
+    // A text box's best height from the toolkit's own measure: the one
+    // wxWidgets adds to it varies with the moment it is asked.
+    if (IsSingleLineText(control))
+    {
+        const int least = NativeWindow::LeastSize(control).y;
+        if (least > 0)
+            best.y = least;
+    }
     if (control->IsKindOf(wxCLASSINFO(wxStaticText)))
         best.IncTo(LabelExtent(control));
     const wxSize need(widthToo ? std::max(given.x, best.x) : given.x, std::max(given.y, best.y));

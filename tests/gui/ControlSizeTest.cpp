@@ -555,9 +555,10 @@ TEST_P(OutputDialogOpeningsTest, EveryFieldBoxInViewAtEveryOpening)
     AwaitFrame(dialog);
     wxWindow* button = wxWindow::FindWindowByName("ID_FILEOUT", dialog);
     ASSERT_NE(button, nullptr);
-    wxSize sizes[2];
-    for (wxSize& size : sizes)
+    wxSize sizes[2], dialogs[2];
+    for (int opening = 0; opening < 2; ++opening)
     {
+        wxSize& size = sizes[opening];
         bool checked = false;
         dialog->CallAfter([&] {
             FileOutput* output = nullptr;
@@ -569,6 +570,7 @@ TEST_P(OutputDialogOpeningsTest, EveryFieldBoxInViewAtEveryOpening)
             AwaitFrame(output);
             EXPECT_TRUE(PumpUntil([&] { return !output->IsSettling(); }, 5000));
             size = wxWindow::FindWindowByName("ID_FIELDSELECTSCROLL", output)->GetSize();
+            dialogs[opening] = output->GetSize();
             ExpectWhole(output);
             EXPECT_EQ(Unreachable(output, false), "");
             checked = true;
@@ -580,6 +582,7 @@ TEST_P(OutputDialogOpeningsTest, EveryFieldBoxInViewAtEveryOpening)
         EXPECT_TRUE(checked);
     }
     EXPECT_EQ(sizes[0], sizes[1]) << "the field area";
+    EXPECT_EQ(dialogs[0], dialogs[1]) << "the dialog";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, OutputDialogOpeningsTest, ::testing::Values(8, 13, 40));
