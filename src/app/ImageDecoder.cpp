@@ -31,11 +31,36 @@
 #endif
 #endif
 
+#ifdef VORLISK_SANITIZED
+// The sanitizers' allocator interface; GCC ships no header for it.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+size_t __sanitizer_get_current_allocated_bytes();
+}
+#endif
+
 namespace ImageDecoder
 {
 namespace
 {
 using Clock = std::chrono::steady_clock;
+
+#ifdef VORLISK_SANITIZED
+// A sanitizer has reserved terabytes of shadow address space already, so the
+// decoding process of its build is held to its memory by its allocator.
+size_t allocationLimit = 0;
+
+void EndBeyondLimit(const volatile void*, size_t)
+{
+    if (__sanitizer_get_current_allocated_bytes() > allocationLimit)
+        _exit(4);
+}
+
+void NoteFree(const volatile void*)
+{
+}
+#endif
 
 // The reply: this header, then the rows of RGB bytes, then the alpha bytes
 // when there are any. decoded: the image's own sides; width and height: what
@@ -93,9 +118,10 @@ struct Request
     wall.it_value.tv_sec = std::max(0, request.wallMilliseconds) / 1000;
     wall.it_value.tv_usec = std::max(0, request.wallMilliseconds) % 1000 * 1000 + 1;
     setitimer(ITIMER_REAL, &wall, nullptr);
-#ifndef VORLISK_SANITIZED
-    // A sanitizer has reserved terabytes of shadow address space already; its
-    // build goes without this limit.
+#ifdef VORLISK_SANITIZED
+    allocationLimit = static_cast<size_t>(request.addressSpace);
+    __sanitizer_install_malloc_and_free_hooks(EndBeyondLimit, NoteFree);
+#else
     const rlim_t space = static_cast<rlim_t>(request.addressSpace);
     rlimit spaceLimit{space, space};
     setrlimit(RLIMIT_AS, &spaceLimit);
