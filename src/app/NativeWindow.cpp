@@ -230,37 +230,49 @@ int NativeWindow::ScrollBarBreadth(wxWindow* window, int orient)
     return std::max(0, natural);
 }
 
-wxSize NativeWindow::FreeBestSize(wxWindow* control)
+namespace
 {
-    GtkWidget* widget = control->GetHandle();
-    int askedWidth = -1, askedHeight = -1;
-    if (widget)
+// wxWidgets makes the size it gave a control that control's size request,
+// which GTK would measure with it: lifted while the control is measured.
+struct LiftedSizeRequest
+{
+    explicit LiftedSizeRequest(wxWindow* control) : widget(control->GetHandle())
     {
-        gtk_widget_get_size_request(widget, &askedWidth, &askedHeight);
+        if (!widget)
+            return;
+        gtk_widget_get_size_request(widget, &width, &height);
         gtk_widget_set_size_request(widget, -1, -1);
     }
+    ~LiftedSizeRequest()
+    {
+        if (widget)
+            gtk_widget_set_size_request(widget, width, height);
+    }
+    LiftedSizeRequest(const LiftedSizeRequest&) = delete;
+    LiftedSizeRequest& operator=(const LiftedSizeRequest&) = delete;
+
+    GtkWidget* widget;
+    int width = -1, height = -1;
+};
+} // namespace
+
+wxSize NativeWindow::FreeBestSize(wxWindow* control)
+{
+    const LiftedSizeRequest lifted(control);
     control->InvalidateBestSize();
     const wxSize best = control->GetBestSize();
-    if (widget)
-        gtk_widget_set_size_request(widget, askedWidth, askedHeight);
     control->InvalidateBestSize();
     return best;
 }
 
 wxSize NativeWindow::LeastSize(wxWindow* control)
 {
-    GtkWidget* widget = control->GetHandle();
-    if (!widget)
+    const LiftedSizeRequest lifted(control);
+    if (!lifted.widget)
         return wxSize(0, 0);
-    // wxWidgets asks for the control's current size as its size request,
-    // which would be measured with it.
-    int askedWidth = -1, askedHeight = -1;
-    gtk_widget_get_size_request(widget, &askedWidth, &askedHeight);
-    gtk_widget_set_size_request(widget, -1, -1);
     int width = 0, height = 0;
-    gtk_widget_get_preferred_width(widget, &width, nullptr);
-    gtk_widget_get_preferred_height(widget, &height, nullptr);
-    gtk_widget_set_size_request(widget, askedWidth, askedHeight);
+    gtk_widget_get_preferred_width(lifted.widget, &width, nullptr);
+    gtk_widget_get_preferred_height(lifted.widget, &height, nullptr);
     return wxSize(width, height);
 }
 
