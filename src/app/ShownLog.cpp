@@ -1,5 +1,6 @@
 #include "app/ShownLog.h"
 #include "app/ShownText.h"
+#include "records/ParsedFile.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ void ShownLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
     if (!kept || m_handedOn < m_maxMessages)
     {
         m_handedOn += kept ? 1 : 0;
-        m_shown->LogRecord(level, ShownText::Message(msg), info);
+        m_shown->LogRecord(level, ShownText::Message(ParsedFile::Named(msg)), info);
         return;
     }
     if (m_hasLatest)
@@ -37,7 +38,7 @@ void ShownLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
     }
     m_hasLatest = true;
     m_latestLevel = level;
-    m_latest = ShownText::Message(msg);
+    m_latest = ShownText::Message(ParsedFile::Named(msg));
     m_latestInfo = info;
 }
 

@@ -2,6 +2,7 @@
 #include "records/Cp932.h"
 #include "records/EnvExpansion.h"
 #include "records/PageFieldCalculator.h"
+#include "records/ParsedFile.h"
 #include "records/ProgramFiles.h"
 
 #include <wx/fileconf.h>
@@ -95,8 +96,9 @@ void AppendEntry(wxString& kept, std::wstring_view line, ValueNote& note)
 // costs, not a million entries of the parser. Beyond the first thousand
 // headers and odd lines the rest of them are left out too; the keys read at
 // the top level still count wherever they stand. notes: what was left out of
-// the values of the top-level keys (see AppendEntry).
-wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& notes)
+// the values of the top-level keys (see AppendEntry); fileLines: the file's
+// own line of each kept line.
+wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& notes, std::vector<size_t>& fileLines)
 {
     const size_t kMaxOtherLines = 1000;  // group headers and lines that do not parse
     struct Line
@@ -105,6 +107,7 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
         std::wstring_view group;  // of an entry of a key that is read, else empty
         std::wstring_view name;
         bool top;                 // an entry at the top level
+        size_t number;            // the file's own line, from 1
     };
     std::vector<Line> lines;
     std::map<std::pair<std::wstring_view, std::wstring_view>, size_t> last;
@@ -113,6 +116,8 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
     size_t others = 0;
     bool groupLeftOut = false;
     const std::wstring_view all(text.wc_str(), text.length());
+    size_t number = 0;
+    bool afterCr = false;
     for (size_t begin = 0; begin < all.size();)
     {
         size_t end = all.find_first_of(L"\r\n", begin);
@@ -120,6 +125,10 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
             end = all.size();
         std::wstring_view line = all.substr(begin, end - begin);
         begin = end + 1;
+        // The LF of a CR LF comes here as an empty line of its own.
+        if (!(afterCr && line.empty() && end < all.size() && all[end] == '\n'))
+            ++number;
+        afterCr = end < all.size() && all[end] == '\r';
         const size_t first = line.find_first_not_of(L" \t");
         if (first == std::wstring_view::npos || line[first] == ';' || line[first] == '#')
             continue;
@@ -132,7 +141,7 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
             // kept last; the top level opened again is always kept.
             const bool top = line.substr(0, line.find_last_not_of(L" \t") + 1) == L"[/]";
             if (keepOthers || top)
-                lines.push_back({line, {}, {}, false});
+                lines.push_back({line, {}, {}, false, number});
             groupLeftOut = !keepOthers && !top;
             atTop = top;
             ++others;
@@ -145,13 +154,13 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
         if (!entry || name.empty() || name.find_first_of(L" \t\\\"[") != std::wstring_view::npos)
         {
             if (keepOthers)
-                lines.push_back({line, {}, {}, false});
+                lines.push_back({line, {}, {}, false, number});
             ++others;
         }
         else if (!groupLeftOut && IsKeyName(names, name))
         {
             last[{group, name}] = lines.size();
-            lines.push_back({line, group, name, atTop});
+            lines.push_back({line, group, name, atTop, number});
         }
     }
     wxString kept;
@@ -170,6 +179,7 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
         else
             continue;
         kept += '\n';
+        fileLines.push_back(line.number);
     }
     return kept;
 }
@@ -208,8 +218,10 @@ std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path, const KeyNames& n
     wxString text;
     Cp932::ReadFile(path, text);
     ValueNotes notes;
-    wxStringInputStream stream(KeptLines(text, names, notes));
+    std::vector<size_t> fileLines;
+    wxStringInputStream stream(KeptLines(text, names, notes, fileLines));
     text.clear();
+    const ParsedFile parsed(path, std::move(fileLines));
     // The parser checks itself with assertions on lines a user may well write
     // (an entry without a name, a section header given twice); those lines
     // hold no key read here, and a developer's assertion dialog is no answer

@@ -1,6 +1,7 @@
 // The settings reader and the page-table reader over broken files.
 #include "BadInputTestUtil.h"
 #include "InitialFileTestUtil.h"
+#include "app/ShownLog.h"
 
 namespace
 {
@@ -64,6 +65,49 @@ TEST_F(SettingsWorld, OddSettingsLinesRaiseNoAssertion)
     EXPECT_FALSE(s->DetailAutoShow) << "the key after the broken header is at the top level";
     EXPECT_FALSE(s->PageAutoShow) << "a key inside a section is not a setting";
     EXPECT_EQ(log.Count("unexpected character"), 1);
+}
+
+// The parser's messages, as the program's log shows them, name the file
+// they are about and its own line, though the parser is given only the
+// lines the program reads (comments, CR LF ends and other keys dropped).
+TEST_F(SettingsWorld, ParseMessagesNameTheFileAndItsOwnLine)
+{
+    Write("work/Vorlisk.ini",
+          "; a comment\r\nOtherKey=1\r\n\r\nMainTitle=kept\r\nno equals sign\r\nPosFileName=v.pos\r\n[bad\r\n");
+    Write("work/v.pos", "# positions\nMainWindow_Left=5\n\njunk line\n");
+    std::vector<wxString> shown;
+    class Shown : public wxLog
+    {
+    public:
+        explicit Shown(std::vector<wxString>& to) : m_to(to) {}
+
+    protected:
+        void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { m_to.push_back(msg); }
+
+    private:
+        std::vector<wxString>& m_to;
+    };
+    ShownLog log(new Shown(shown));
+    wxLog* previous = wxLog::SetActiveTarget(&log);
+    std::unique_ptr<InitialFile> s = Loaded();
+    s->ReadPositions();
+    wxLog::FlushActive();
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(s->MainTitle, "kept");
+    EXPECT_EQ(s->MainWindow_Left, 5);
+    const wxString ini = "'Vorlisk.ini'";
+    const wxString pos = "'" + s->PosFile + "'";
+    const auto has = [&](const wxString& file, const wxString& line) {
+        for (const wxString& m : shown)
+            if (m.Contains(file) && m.Contains(line))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(ini, "line 5")) << "the line without '='";
+    EXPECT_TRUE(has(ini, "unexpected character")) << "the broken header, whose line the parser leaves out";
+    EXPECT_TRUE(has(pos, "line 4")) << "the position file's odd line";
+    for (const wxString& m : shown)
+        EXPECT_FALSE(m.Contains("''")) << m;
 }
 
 // Any file read as a page table gives its decoded non-empty lines, in order,
