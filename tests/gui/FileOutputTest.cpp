@@ -629,10 +629,11 @@ TEST(FileOutputDialog, TheDatabaseFileIsNeverWrittenOver)
     ResetSettings();
 }
 
-// The settings file, the user settings file, the position file and the
-// page-offset file are refused as a file that cannot be opened, however the
-// name is spelt, and so is a target that is no regular file (a FIFO would
-// hold the output for good, a device would swallow it).
+// The settings file, the user settings file, the position file, the
+// page-offset file, the icon and the logos are refused as a file that cannot
+// be opened, however the name is spelt, and so is a target that is no
+// regular file (a FIFO would hold the output for good, a device would
+// swallow it).
 TEST(FileOutputDialog, TheProgramsOwnFilesAndOtherThanRegularFilesAreRefused)
 {
     TempDir dir;
@@ -654,7 +655,10 @@ TEST(FileOutputDialog, TheProgramsOwnFilesAndOtherThanRegularFilesAreRefused)
     const Own owns[] = {{&InitialFile::IniFile, "Vorlisk.ini"},
                         {&InitialFile::UserIniFile, "user.ini"},
                         {&InitialFile::PosFile, "Vorlisk.pos"},
-                        {&InitialFile::PageViewStartModFile, "pages.txt"}};
+                        {&InitialFile::PageViewStartModFile, "pages.txt"},
+                        {&InitialFile::IconFilename, "icon.ico"},
+                        {&InitialFile::LogoFilename, "logo.png"},
+                        {&InitialFile::SearchLogoFilename, "search.png"}};
     for (const Own& own : owns)
     {
         const wxString name = wxString::FromAscii(own.name);
