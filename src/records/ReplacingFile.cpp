@@ -312,9 +312,9 @@ ReplacingFile::~ReplacingFile()
 wxString ReplacingFile::FailureNote() const
 {
     if (!m_keptCopy.empty())
-        return wxString::Format(wxS("元の内容を書き戻せなかったため、元の内容は %s に残しました。"), m_keptCopy);
+        return wxString::Format(wxS("元の内容を書き戻せませんでした。元の内容は %s に残してあります。"), m_keptCopy);
     if (m_setAsideFailed)
-        return wxString::Format(wxS("書き込む内容を一時フォルダ（%s）にもメモリにも置けませんでした。"
+        return wxString::Format(wxS("一時フォルダ（%s）にもメモリにも内容を置けませんでした。"
                                     "元のファイルはそのままです。"),
                                 wxString(TempFolder().c_str(), *wxConvFileName));
     return wxString();
@@ -395,6 +395,8 @@ bool ReplacingFile::ResolveTarget(const std::string& given)
         close(fd);
         return false;
     }
+    m_ino = st.st_ino;
+    m_dev = st.st_dev;
     // Only a regular file is replaced: opening a FIFO or a device to test it
     // could block for good, and a folder or a device is no output file.
     if (!S_ISREG(st.st_mode))
@@ -422,8 +424,6 @@ bool ReplacingFile::ResolveTarget(const std::string& given)
     m_uid = st.st_uid;
     m_gid = st.st_gid;
     m_mode = st.st_mode & 07777;
-    m_ino = st.st_ino;
-    m_dev = st.st_dev;
     m_links = st.st_nlink;
     return true;
 }

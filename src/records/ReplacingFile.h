@@ -46,7 +46,8 @@ public:
 
     // Flushes the new content to disk and puts it in the target's place.
     // False when anything failed, the flush of the folder included; unless
-    // that last flush failed, the target then holds its old content.
+    // that last flush failed, the target then holds its old content (or, in
+    // place where that could not be put back, GetKeptCopy names where it is).
     bool Commit();
     // Drops the new content; the target stays as it was.
     void Discard();
