@@ -95,9 +95,8 @@ void AppendEntry(wxString& kept, std::wstring_view line, ValueNote& note)
 // costs, not a million entries of the parser. Beyond the first thousand
 // headers and odd lines the rest of them are left out too; the keys read at
 // the top level still count wherever they stand. notes: what was left out of
-// the values of the top-level keys (see AppendEntry); numbers: the file's
-// number of each line kept.
-wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& notes, std::vector<size_t>& numbers)
+// the values of the top-level keys (see AppendEntry).
+wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& notes)
 {
     const size_t kMaxOtherLines = 1000;  // group headers and lines that do not parse
     struct Line
@@ -106,7 +105,6 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
         std::wstring_view group;  // of an entry of a key that is read, else empty
         std::wstring_view name;
         bool top;                 // an entry at the top level
-        size_t number;            // in the file, counted as the parser counts
     };
     std::vector<Line> lines;
     std::map<std::pair<std::wstring_view, std::wstring_view>, size_t> last;
@@ -115,17 +113,12 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
     size_t others = 0;
     bool groupLeftOut = false;
     const std::wstring_view all(text.wc_str(), text.length());
-    size_t nextNumber = 1;
     for (size_t begin = 0; begin < all.size();)
     {
         size_t end = all.find_first_of(L"\r\n", begin);
         if (end == std::wstring_view::npos)
             end = all.size();
         std::wstring_view line = all.substr(begin, end - begin);
-        const size_t number = nextNumber;
-        // CR LF ends one line: its LF is the empty line that follows.
-        if (end < all.size() && !(all[end] == '\n' && end > 0 && all[end - 1] == '\r'))
-            ++nextNumber;
         begin = end + 1;
         const size_t first = line.find_first_not_of(L" \t");
         if (first == std::wstring_view::npos || line[first] == ';' || line[first] == '#')
@@ -139,7 +132,7 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
             // kept last; the top level opened again is always kept.
             const bool top = line.substr(0, line.find_last_not_of(L" \t") + 1) == L"[/]";
             if (keepOthers || top)
-                lines.push_back({line, {}, {}, false, number});
+                lines.push_back({line, {}, {}, false});
             groupLeftOut = !keepOthers && !top;
             atTop = top;
             ++others;
@@ -152,13 +145,13 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
         if (!entry || name.empty() || name.find_first_of(L" \t\\\"[") != std::wstring_view::npos)
         {
             if (keepOthers)
-                lines.push_back({line, {}, {}, false, number});
+                lines.push_back({line, {}, {}, false});
             ++others;
         }
         else if (!groupLeftOut && IsKeyName(names, name))
         {
             last[{group, name}] = lines.size();
-            lines.push_back({line, group, name, atTop, number});
+            lines.push_back({line, group, name, atTop});
         }
     }
     wxString kept;
@@ -177,7 +170,6 @@ wxString KeptLines(const wxString& text, const KeyNames& names, ValueNotes& note
         else
             continue;
         kept += '\n';
-        numbers.push_back(line.number);
     }
     return kept;
 }
@@ -207,70 +199,6 @@ private:
     ValueNotes m_notes;
 };
 
-// The parser reads the kept lines, not the file, so its messages name no
-// file and count the kept lines ("file '', line 501: ..."): while it lives
-// they are held back, and at its end logged with the file's name and the
-// file's own line numbers.
-class NamingLog : public wxLog
-{
-public:
-    NamingLog(const wxString& path, const std::vector<size_t>& numbers)
-        : m_path(path), m_numbers(numbers), m_previous(wxLog::SetActiveTarget(this))
-    {
-    }
-    NamingLog(const NamingLog&) = delete;
-    NamingLog& operator=(const NamingLog&) = delete;
-    ~NamingLog() override
-    {
-        wxLog::SetActiveTarget(m_previous);
-        for (const Record& r : m_records)
-            wxLog::OnLog(r.level, r.text, r.info);
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override
-    {
-        wxString named = FileLineNumbers(text);
-        if (named.Replace("file ''", "file '" + m_path + "'", false) == 0)
-            named = m_path + ": " + named;
-        m_records.push_back({level, named, info});
-    }
-
-private:
-    // Each "line N" of the parser becomes the file's number of that line.
-    wxString FileLineNumbers(const wxString& text) const
-    {
-        wxString out;
-        size_t at = 0;
-        for (size_t found; (found = text.find("line ", at)) != wxString::npos;)
-        {
-            size_t digits = found + 5;
-            unsigned long long n = 0;
-            while (digits < text.length() && text[digits] >= '0' && text[digits] <= '9' && n < m_numbers.size() + 1)
-                n = n * 10 + (text[digits++].GetValue() - '0');
-            out += text.substr(at, found + 5 - at);
-            if (digits > found + 5 && n >= 1 && n <= m_numbers.size() &&
-                (digits == text.length() || text[digits] < '0' || text[digits] > '9'))
-                out += wxString::Format("%zu", m_numbers[n - 1]);
-            else
-                out += text.substr(found + 5, digits - found - 5);
-            at = digits;
-        }
-        return out + text.substr(at);
-    }
-
-    struct Record
-    {
-        wxLogLevel level;
-        wxString text;
-        wxLogRecordInfo info;
-    };
-    wxString m_path;
-    const std::vector<size_t>& m_numbers;
-    wxLog* m_previous;
-    std::vector<Record> m_records;
-};
-
 // The files are CP932; the configuration parser gets the decoded text, so a
 // bad byte costs one character instead of the whole file. A file that cannot
 // be opened, is no regular file or is far too large reads as empty (the
@@ -280,19 +208,14 @@ std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path, const KeyNames& n
     wxString text;
     Cp932::ReadFile(path, text);
     ValueNotes notes;
-    std::vector<size_t> numbers;
-    wxStringInputStream stream(KeptLines(text, names, notes, numbers));
+    wxStringInputStream stream(KeptLines(text, names, notes));
     text.clear();
     // The parser checks itself with assertions on lines a user may well write
     // (an entry without a name, a section header given twice); those lines
     // hold no key read here, and a developer's assertion dialog is no answer
     // to them. Settings are read on the GUI thread before the worker starts.
     wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
-    std::unique_ptr<wxFileConfig> config;
-    {
-        NamingLog named(path, numbers);
-        config.reset(new SettingsFile(stream, std::move(notes)));
-    }
+    std::unique_ptr<wxFileConfig> config(new SettingsFile(stream, std::move(notes)));
     wxSetAssertHandler(handler);
     // Expanded key by key, within a limit: see ReadValue.
     config->SetExpandEnvVars(false);

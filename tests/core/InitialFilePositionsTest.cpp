@@ -386,27 +386,6 @@ TEST_F(SettingsWorld, PositionFileNeverReplacesAFileTheProgramReads)
         EXPECT_EQ(wxDir::GetAllFiles(m_cwd, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 11u) << c.name;
     }
 }
-// A position or settings file the parser cannot read in part is named in
-// the message, with the line of the file itself (comments and other keys
-// counted).
-TEST_F(SettingsWorld, AFileThatCannotBeParsedIsNamedInTheMessage)
-{
-    Write("work/Vorlisk.ini", "; settings\r\nOther=1\r\n\r\nno equals sign\r\nMainTitle=t\r\n");
-    Write("work/Vorlisk.pos", "MainWindow_Left=4\n; comment\nOther=2\nbroken line\n");
-    std::unique_ptr<InitialFile> s;
-    {
-        LogCapture log;
-        s = Loaded();
-        EXPECT_EQ(log.Count("file 'Vorlisk.ini', line 4: '=' expected."), 1) << (log.messages.empty() ? wxString() : log.messages[0]);
-        EXPECT_EQ(log.Count("file ''"), 0);
-    }
-    EXPECT_EQ(s->MainTitle, "t");
-    LogCapture log;
-    s->ReadPositions();
-    EXPECT_EQ(log.Count("file 'Vorlisk.pos', line 4: '=' expected."), 1) << (log.messages.empty() ? wxString() : log.messages[0]);
-    EXPECT_EQ(s->MainWindow_Left, 4);
-}
-
 // A position file name that is a link planted by another user in a shared
 // folder (sticky, world-writable) is not followed: the user's file it
 // points at keeps its bytes and the log says the position file cannot be
