@@ -749,9 +749,10 @@ void FileOutput::OnOutput(wxCommandEvent&)
     // incomplete and must not pass for a success.
     if (!sink.Close())
     {
-        Tell(wxS("ファイルへの書き込みに失敗しました。出力は完全ではありません。\n"
-                 "ディスクの空きやディレクトリを確かめてください。\n\nファイル名：") +
-                 fileName,
+        const wxString note = sink.FailureNote();
+        Tell(wxS("ファイルへの書き込みに失敗しました。出力は完全ではありません。\n") +
+                 (note.empty() ? wxString(wxS("ディスクの空きやディレクトリを確かめてください。")) : note) +
+                 wxS("\n\nファイル名：") + fileName,
              wxS("ファイル出力エラー"));
         return;
     }

@@ -5,7 +5,8 @@
 // Writes the output to a file in CP932, without a signature. The text takes
 // the target's place only when it is whole, keeping what the old file had
 // (see ReplacingFile): any failure of a write, of a flush or of the close is
-// remembered and reported by Close, and the old file is then kept as it was.
+// remembered and reported by Close, and the old file is then kept as it was
+// (or, where that failed too, its content in a file FailureNote names).
 class FileSink : public OutputSink
 {
 public:
@@ -24,8 +25,12 @@ public:
     // Something was already lost: the rest need not be written.
     bool HasFailed() const { return m_file.GetError() != 0; }
     // Writes what is left and puts the file in the target's place; false when
-    // anything was lost, the target then untouched.
+    // anything was lost, the target then as it was.
     bool Close();
+    // After a failed Close: what the user must know beyond the failure (the
+    // temporary copy failed, not the target's disk; where the old content
+    // lies when it could not be put back), else empty.
+    wxString FailureNote() const { return m_file.FailureNote(); }
 
 private:
     void Flush();

@@ -258,6 +258,9 @@ bool Cp932::WriteFile(const wxString& path, const wxString& text)
     {
         errno = file.GetError();
         wxLogSysError(_("can't write to file '%s'"), path);
+        const wxString note = file.FailureNote();
+        if (!note.empty())
+            wxLogError("%s", note);
         return false;
     }
     return true;

@@ -39,7 +39,8 @@ bool ProgramFiles::IsSameFile(const wxString& a, const wxString& b)
 bool ProgramFiles::IsReadFile(const wxString& path, const InitialFile& settings)
 {
     for (const wxString* own : {&settings.IniFile, &settings.UserIniFile, &settings.DatabaseFilename,
-                                &settings.PageViewStartModFile})
+                                &settings.PageViewStartModFile, &settings.IconFilename, &settings.LogoFilename,
+                                &settings.SearchLogoFilename})
         if (IsSameFile(path, *own))
             return true;
     return false;

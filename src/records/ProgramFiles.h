@@ -13,6 +13,6 @@ public:
     // its name puts it.
     static bool IsSameFile(const wxString& a, const wxString& b);
     // The path leads to the settings file, the user settings file, the
-    // database or the page-offset file.
+    // database, the page-offset file, the icon or one of the two logos.
     static bool IsReadFile(const wxString& path, const InitialFile& settings);
 };

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -18,14 +20,17 @@
 
 namespace
 {
-// As the system itself gives up on a chain of links.
-const int kMaxLinks = 40;
+const ReplacingFile::SystemCalls kSystemCalls = {&::pwrite, &::fsync, &::ftruncate, &::rename};
+const ReplacingFile::SystemCalls* g_calls = &kSystemCalls;
 
-ReplacingFile::SyncFunction g_sync = nullptr;
+const ReplacingFile::SystemCalls& Calls()
+{
+    return *g_calls;
+}
 
 int Sync(int fd)
 {
-    return g_sync ? g_sync(fd) : fsync(fd);
+    return Calls().fsync(fd);
 }
 
 // The folder part with its trailing "/", empty for a bare name.
@@ -35,30 +40,75 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The file a chain of symbolic links ends at, which may not exist yet: the
-// new file must be put beside it, not in the link's place.
-std::string FollowLinks(std::string path)
+// The name the system gives an open file, its links resolved as the system
+// resolved them; empty where /proc cannot tell.
+std::string NameOf(int fd)
 {
-    std::vector<char> buffer(4096);
-    for (int hops = 0; hops < kMaxLinks; ++hops)
-    {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
-        if (n <= 0 || static_cast<size_t>(n) >= buffer.size())
-            return path;
-        const std::string link(buffer.data(), static_cast<size_t>(n));
-        path = link[0] == '/' ? link : FolderOf(path) + link;
-    }
-    return path;
+    char proc[64];
+    snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t n = readlink(proc, buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size() || buffer[0] != '/')
+        return std::string();
+    return std::string(buffer.data(), static_cast<size_t>(n));
 }
 
+// The system's rule for a link in a sticky, world-writable folder, where
+// another user may have planted it (fs.protected_symlinks): followed only
+// when it is the user's or the folder owner's.
+bool MayFollow(const std::string& path)
+{
+    struct stat link, folder;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return true;
+    const std::string parent = FolderOf(path);
+    if (stat(parent.empty() ? "." : parent.c_str(), &folder) != 0)
+        return true; // the open tells what is wrong
+    const mode_t shared = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & shared) != shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+bool IsLink(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Read, not set: setting it for a moment would give a file another thread
+// makes meanwhile no mask at all. Where /proc cannot tell, the strictest.
 mode_t CurrentUmask()
 {
-    const mode_t mask = umask(0);
-    umask(mask);
+    mode_t mask = 077;
+    if (FILE* status = fopen("/proc/self/status", "re"))
+    {
+        char line[256];
+        unsigned int value;
+        while (fgets(line, sizeof line, status))
+            if (sscanf(line, "Umask: %o", &value) == 1)
+            {
+                mask = static_cast<mode_t>(value & 0777);
+                break;
+            }
+        fclose(status);
+    }
     return mask;
+}
+
+std::string TempFolder()
+{
+    const char* tmp = getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// A file of its own in the temporary folder that no user sees, else -1.
+int OpenUnnamedTemp()
+{
+    int fd = -1;
+    const char* tmp = getenv("TMPDIR");
+    for (const char* folder : {tmp, "/tmp"})
+        if (fd < 0 && folder && *folder)
+            fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    return fd;
 }
 
 // A hidden name beside the target, its last six characters left to fill; a
@@ -78,23 +128,96 @@ std::string FillTemplate(std::string name)
     return name;
 }
 
-// Writes all bytes, at the offset given or, when it is negative, where the
-// file stands; the error number of a failure, else 0.
+// Gives an unnamed file a name made from the template; false with errno.
+bool LinkUnnamed(int fd, const std::function<std::string(bool shortName)>& makeTemplate, std::string& name)
+{
+    char proc[64];
+    snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    bool shortName = false;
+    for (int tries = 0; tries < 100; ++tries)
+    {
+        const std::string candidate = FillTemplate(makeTemplate(shortName));
+        if (linkat(AT_FDCWD, proc, AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        {
+            name = candidate;
+            return true;
+        }
+        if (errno == ENAMETOOLONG && !shortName)
+            shortName = true;
+        else if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Writes all bytes at the offset given; the error number of a failure, else 0.
 int WriteAll(int fd, const char* p, size_t size, off_t offset)
 {
     while (size > 0)
     {
-        const ssize_t n = offset < 0 ? ::write(fd, p, size) : pwrite(fd, p, size, offset);
+        const ssize_t n = Calls().pwrite(fd, p, size, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return n < 0 ? errno : EIO;
         p += n;
         size -= static_cast<size_t>(n);
-        if (offset >= 0)
-            offset += n;
+        offset += n;
     }
     return 0;
+}
+
+// Copies the first size bytes of one file to another; the error number of
+// a failure, else 0. readFailed tells which side failed.
+int CopyBytes(int from, int to, off_t size, bool& readFailed)
+{
+    readFailed = false;
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0; at < size;)
+    {
+        const ssize_t n = pread(from, buffer.data(), std::min<off_t>(buffer.size(), size - at), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            readFailed = true;
+            return n < 0 ? errno : EIO;
+        }
+        if (const int error = WriteAll(to, buffer.data(), static_cast<size_t>(n), at))
+            return error;
+        at += n;
+    }
+    return 0;
+}
+
+// Gives back what was reserved beyond the end: a cut to the same length
+// does on most file systems, a hole punched does on the others.
+void ReleaseBeyond(int fd, off_t end, off_t reserved)
+{
+    struct stat st;
+    if (reserved <= end || fstat(fd, &st) != 0 || st.st_size != end)
+        return;
+    (void)!ftruncate(fd, end);
+    (void)!fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, end, reserved - end);
+}
+
+// The file's mode as asked, set-ID bits included, which a write by another
+// than root drops; false with errno when it cannot be given.
+bool SetMode(int fd, mode_t mode)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    if ((st.st_mode & 07777) == mode)
+        return true;
+    if (fchmod(fd, mode) != 0 || fstat(fd, &st) != 0)
+        return false;
+    if ((st.st_mode & 07777) != mode)
+    {
+        errno = EPERM;
+        return false;
+    }
+    return true;
 }
 
 // Fills out by a call that gives the size needed when asked with no room, as
@@ -176,9 +299,9 @@ int SyncFolder(const std::string& file)
 }
 } // namespace
 
-void ReplacingFile::SetSyncFunction(SyncFunction sync)
+void ReplacingFile::SetSystemCalls(const SystemCalls* calls)
 {
-    g_sync = sync;
+    g_calls = calls ? calls : &kSystemCalls;
 }
 
 ReplacingFile::~ReplacingFile()
@@ -186,31 +309,33 @@ ReplacingFile::~ReplacingFile()
     Discard();
 }
 
+wxString ReplacingFile::FailureNote() const
+{
+    if (!m_keptCopy.empty())
+        return wxString::Format(wxS("元の内容を書き戻せませんでした。元の内容は %s に残してあります。"), m_keptCopy);
+    if (m_setAsideFailed)
+        return wxString::Format(wxS("一時フォルダ（%s）にもメモリにも内容を置けませんでした。"
+                                    "元のファイルはそのままです。"),
+                                wxString(TempFolder().c_str(), *wxConvFileName));
+    return wxString();
+}
+
 bool ReplacingFile::Open(const wxString& path)
 {
     Discard();
     m_error = 0;
     m_size = 0;
+    m_setAsideFailed = false;
+    m_keptCopy.clear();
     const wxCharBuffer name = path.fn_str();
     if (!name.data() || !*name.data())
     {
         m_error = ENOENT;
         return false;
     }
-    m_target = FollowLinks(name.data());
-
-    // Only a regular file is replaced: opening a FIFO or a device to test it
-    // could block for good, and a folder or a device is no output file.
-    struct stat st;
-    m_exists = lstat(m_target.c_str(), &st) == 0;
-    if (!m_exists && errno != ENOENT)
+    if (!ResolveTarget(name.data()))
     {
-        m_error = errno;
-        return false;
-    }
-    if (m_exists && !S_ISREG(st.st_mode))
-    {
-        m_error = S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+        Discard();
         return false;
     }
     // A file that may not be written keeps its content, as when it was
@@ -220,24 +345,87 @@ bool ReplacingFile::Open(const wxString& path)
         m_error = errno;
         return false;
     }
-    if (m_exists)
-    {
-        m_uid = st.st_uid;
-        m_gid = st.st_gid;
-        m_mode = st.st_mode & 07777;
-        m_ino = st.st_ino;
-        m_dev = st.st_dev;
-    }
     // A second hard link would keep the old content under its other name.
-    const int error = m_exists && st.st_nlink > 1 ? EMLINK : OpenBeside();
+    const int error = m_exists && m_links > 1 ? EMLINK : OpenBeside();
     if (error == 0)
         return true;
     if (!m_exists)
     {
         m_error = error;
+        Discard();
         return false;
     }
     return OpenInPlace();
+}
+
+bool ReplacingFile::ResolveTarget(const std::string& given)
+{
+    m_exists = false;
+    m_madeEmpty = false;
+    if (!MayFollow(given))
+    {
+        m_error = EACCES;
+        return false;
+    }
+    // The system follows the links, by its own rules; opened this way, not
+    // even a FIFO or a device is opened.
+    int fd = open(given.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && IsLink(given))
+    {
+        // A link to no file yet: the system makes the file where the link
+        // leads, which tells where that is. Dropped unless committed.
+        fd = open(given.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        m_madeEmpty = fd >= 0;
+    }
+    if (fd < 0)
+    {
+        const int error = errno;
+        if (error != ENOENT || IsLink(given))
+        {
+            m_error = error;
+            return false;
+        }
+        m_target = given; // a new file
+        return true;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+    {
+        m_error = errno;
+        close(fd);
+        return false;
+    }
+    m_ino = st.st_ino;
+    m_dev = st.st_dev;
+    // Only a regular file is replaced: opening a FIFO or a device to test it
+    // could block for good, and a folder or a device is no output file.
+    if (!S_ISREG(st.st_mode))
+    {
+        m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        close(fd);
+        return false;
+    }
+    m_target = NameOf(fd);
+    close(fd);
+    if (m_target.empty())
+    {
+        // No /proc: the library resolves the chain the system just allowed.
+        char* real = realpath(given.c_str(), nullptr);
+        if (!real)
+        {
+            m_error = errno;
+            return false;
+        }
+        m_target = real;
+        free(real);
+    }
+    m_madeEmpty = m_madeEmpty && st.st_size == 0;
+    m_exists = !m_madeEmpty;
+    m_uid = st.st_uid;
+    m_gid = st.st_gid;
+    m_mode = st.st_mode & 07777;
+    m_links = st.st_nlink;
+    return true;
 }
 
 int ReplacingFile::OpenBeside()
@@ -286,13 +474,20 @@ int ReplacingFile::OpenBeside()
     (void)!fchmod(fd, m_mode);
     if (copied && KeepsWhatTheOldFileHad())
         return 0;
-    Discard();
+    const int aside = m_fd;
+    m_fd = -1;
+    close(aside);
+    if (!m_temp.empty())
+        unlink(m_temp.c_str());
+    m_temp.clear();
+    m_unnamed = false;
     return EPERM;
 }
 
 bool ReplacingFile::OpenTarget()
 {
-    const int target = open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // Read too: the old content is kept aside before it is written over.
+    const int target = open(m_target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (target < 0)
     {
         Fail(errno);
@@ -312,22 +507,28 @@ bool ReplacingFile::OpenTarget()
 
 bool ReplacingFile::OpenInPlace()
 {
+    // A write by another user drops the set-ID bits, which only the owner
+    // may give back: such a file is kept as it is.
+    if ((m_mode & (S_ISUID | S_ISGID)) != 0 && geteuid() != 0 && geteuid() != m_uid)
+    {
+        Fail(EPERM);
+        return false;
+    }
     if (!OpenTarget())
         return false;
     // The new content is put aside where no user sees it, unnamed in the
     // temporary folder or else in memory, until it is whole.
-    int aside = -1;
-    const char* tmp = getenv("TMPDIR");
-    for (const char* folder : {tmp, "/tmp"})
-        if (aside < 0 && folder && *folder)
-            aside = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    int aside = OpenUnnamedTemp();
+    m_asideInMemory = aside < 0;
     if (aside < 0)
         aside = memfd_create("vorlisk-replacement", MFD_CLOEXEC);
     if (aside < 0)
     {
         Fail(errno);
+        m_setAsideFailed = true;
         close(m_targetFd);
         m_targetFd = -1;
+        m_inPlace = false;
         return false;
     }
     m_fd = aside;
@@ -366,7 +567,28 @@ void ReplacingFile::Write(const void* data, size_t size)
 {
     if (m_fd < 0 || m_error != 0)
         return;
-    if (const int error = WriteAll(m_fd, static_cast<const char*>(data), size, -1))
+    const char* bytes = static_cast<const char*>(data);
+    int error = WriteAll(m_fd, bytes, size, m_size);
+    if (error != 0 && m_inPlace && !m_asideInMemory)
+    {
+        // The temporary folder is full or failing, not the target's disk:
+        // what is put aside moves to memory.
+        const int memory = memfd_create("vorlisk-replacement", MFD_CLOEXEC);
+        bool readFailed = false;
+        error = memory < 0 ? errno : CopyBytes(m_fd, memory, m_size, readFailed);
+        if (error == 0)
+            error = WriteAll(memory, bytes, size, m_size);
+        if (error == 0)
+        {
+            close(m_fd);
+            m_fd = memory;
+            m_asideInMemory = true;
+        }
+        else if (memory >= 0)
+            close(memory);
+        m_setAsideFailed = error != 0;
+    }
+    if (error != 0)
         Fail(error);
     else
         m_size += static_cast<off_t>(size);
@@ -380,29 +602,31 @@ bool ReplacingFile::Commit()
         return false;
     }
     const bool done = m_error == 0 && (m_inPlace ? CommitInPlace() : CommitBeside());
+    if (done)
+        m_madeEmpty = false; // taken by the new content
     Discard();
     return done;
 }
 
 bool ReplacingFile::CommitBeside()
 {
+    // A write drops the set-ID bits, which the owner may give back, before
+    // the flush so that the flushed file carries them; the old file may have
+    // changed since it was looked at (a new link, another owner): what the
+    // rename would lose, the written file is now the content put aside for.
+    if (m_exists)
+        (void)!fchmod(m_fd, m_mode);
     if (Sync(m_fd) != 0)
     {
         Fail(errno);
         return false;
     }
-    // A write drops the set-ID bits, which the owner may give back; the old
-    // file may have changed since it was looked at (a new link, another
-    // owner): what the rename would lose, the written file is now the
-    // content put aside for.
-    if (m_exists)
-        (void)!fchmod(m_fd, m_mode);
     if (m_exists && !KeepsWhatTheOldFileHad())
     {
-        const int aside = m_fd;
-        m_fd = -1;
-        Discard();
-        m_fd = aside;
+        if (!m_temp.empty())
+            unlink(m_temp.c_str());
+        m_temp.clear();
+        m_unnamed = false;
         if (!OpenTarget())
             return false;
         return CommitInPlace();
@@ -411,7 +635,7 @@ bool ReplacingFile::CommitBeside()
         return false;
     if (!CloseFile(m_fd))
         return false;
-    if (rename(m_temp.c_str(), m_target.c_str()) != 0)
+    if (Calls().rename(m_temp.c_str(), m_target.c_str()) != 0)
     {
         Fail(errno);
         return false;
@@ -427,32 +651,30 @@ bool ReplacingFile::CommitBeside()
 
 bool ReplacingFile::LinkHidden()
 {
-    char proc[64];
-    snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_fd);
-    bool shortName = false;
-    for (int tries = 0; tries < 100; ++tries)
+    std::string name;
+    if (!LinkUnnamed(m_fd, [&](bool shortName) { return HiddenTemplate(m_target, shortName); }, name))
     {
-        const std::string name = FillTemplate(HiddenTemplate(m_target, shortName));
-        if (linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        {
-            m_temp = name;
-            m_unnamed = false;
-            return true;
-        }
-        if (errno == ENAMETOOLONG && !shortName)
-            shortName = true;
-        else if (errno != EEXIST)
-            break;
+        Fail(errno);
+        return false;
     }
-    Fail(errno);
-    return false;
+    m_temp = name;
+    m_unnamed = false;
+    return true;
 }
 
 bool ReplacingFile::CommitInPlace()
 {
+    struct stat st;
+    if (fstat(m_targetFd, &st) != 0)
+    {
+        Fail(errno);
+        return false;
+    }
+    const off_t oldSize = st.st_size;
+    if (!KeepOldContent(oldSize))
+        return false;
     // Only when the file system has room for all of it is the old content
     // touched; the blocks the old file holds are written over, not taken anew.
-    struct stat st;
     struct statvfs fs;
     if (fstat(m_targetFd, &st) != 0 || fstatvfs(m_targetFd, &fs) != 0)
     {
@@ -472,47 +694,120 @@ bool ReplacingFile::CommitInPlace()
         (errno == ENOSPC || errno == EDQUOT))
     {
         Fail(errno);
-        (void)!ftruncate(m_targetFd, st.st_size);
+        ReleaseBeyond(m_targetFd, oldSize, m_size);
         return false;
     }
-    std::vector<char> buffer(1 << 16);
-    for (off_t at = 0; at < m_size;)
-    {
-        const ssize_t n = pread(m_fd, buffer.data(), std::min<off_t>(buffer.size(), m_size - at), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            Fail(n < 0 ? errno : EIO);
-            return false;
-        }
-        if (const int error = WriteAll(m_targetFd, buffer.data(), static_cast<size_t>(n), at))
-        {
-            Fail(error);
-            return false;
-        }
-        at += n;
-    }
     // The name stays and the folder with it: the file's own flush is enough.
-    if (ftruncate(m_targetFd, m_size) != 0 || Sync(m_targetFd) != 0)
+    if (WriteTarget(m_fd, m_size))
+        return CloseFile(m_targetFd);
+    PutOldContentBack(oldSize, m_size);
+    return false;
+}
+
+bool ReplacingFile::KeepOldContent(off_t size)
+{
+    // Where the new content is put aside, a file of its own in the temporary
+    // folder, else memory; a copy that cannot be written there goes to memory.
+    bool readFailed = false;
+    int fd = m_asideInMemory ? -1 : OpenUnnamedTemp();
+    int error = fd < 0 ? ENOENT : CopyBytes(m_targetFd, fd, size, readFailed);
+    if (error != 0 && !readFailed)
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = memfd_create("vorlisk-old-content", MFD_CLOEXEC);
+        error = fd < 0 ? errno : CopyBytes(m_targetFd, fd, size, readFailed);
+    }
+    if (error != 0)
+    {
+        if (fd >= 0)
+            close(fd);
+        m_setAsideFailed = !readFailed;
+        Fail(error);
+        return false;
+    }
+    m_oldFd = fd;
+    return true;
+}
+
+bool ReplacingFile::WriteTarget(int from, off_t size)
+{
+    bool readFailed = false;
+    if (const int error = CopyBytes(from, m_targetFd, size, readFailed))
+    {
+        Fail(error);
+        return false;
+    }
+    // The mode before the flush, so that the flushed file carries it.
+    if (Calls().ftruncate(m_targetFd, size) != 0 || !SetMode(m_targetFd, m_mode) || Sync(m_targetFd) != 0)
     {
         Fail(errno);
         return false;
     }
-    return CloseFile(m_targetFd);
+    return true;
+}
+
+bool ReplacingFile::PutOldContentBack(off_t size, off_t reserved)
+{
+    const int error = m_error;
+    m_error = 0;
+    const bool back = WriteTarget(m_oldFd, size);
+    ReleaseBeyond(m_targetFd, size, reserved);
+    m_error = error;
+    if (!back)
+        KeepOldCopyNamed(size);
+    return back;
+}
+
+void ReplacingFile::KeepOldCopyNamed(off_t size)
+{
+    // The old content under a name of its own in the temporary folder: given
+    // the unnamed copy's name where it is a file, else written anew.
+    const std::string base = m_target.substr(FolderOf(m_target).size());
+    const auto makeTemplate = [&](bool shortName) {
+        return TempFolder() + "/" + (shortName ? std::string("vorlisk") : base) + ".old.XXXXXX";
+    };
+    std::string name;
+    if (!LinkUnnamed(m_oldFd, makeTemplate, name))
+    {
+        name = makeTemplate(false);
+        int fd = mkostemp(&name[0], O_CLOEXEC);
+        if (fd < 0 && errno == ENAMETOOLONG)
+        {
+            name = makeTemplate(true);
+            fd = mkostemp(&name[0], O_CLOEXEC);
+        }
+        if (fd < 0)
+            return;
+        bool readFailed = false;
+        const bool written = CopyBytes(m_oldFd, fd, size, readFailed) == 0 && Sync(fd) == 0;
+        if (close(fd) != 0 || !written)
+        {
+            unlink(name.c_str());
+            return;
+        }
+    }
+    m_keptCopy = wxString(name.c_str(), *wxConvFileName);
 }
 
 void ReplacingFile::Discard()
 {
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
-    if (m_targetFd >= 0)
-        close(m_targetFd);
-    m_targetFd = -1;
+    for (int* fd : {&m_fd, &m_targetFd, &m_oldFd})
+    {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
     if (!m_temp.empty())
         unlink(m_temp.c_str());
     m_temp.clear();
+    // The empty file a dangling link was given goes, unless it is in use.
+    struct stat st;
+    if (m_madeEmpty && lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+        st.st_ino == m_ino && st.st_dev == m_dev)
+        unlink(m_target.c_str());
+    m_madeEmpty = false;
     m_unnamed = false;
     m_inPlace = false;
+    m_asideInMemory = false;
 }

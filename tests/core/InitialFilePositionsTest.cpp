@@ -322,7 +322,8 @@ TEST_F(SettingsWorld, PositionFileKeepsItsOwnerAndItsFolder)
     }
 }
 
-// A position file named like one of the files the program reads is never
+// A position file named like one of the files the program reads (the images
+// among them) is never
 // written, whatever way its name leads there: that file keeps every byte,
 // the log tells that the position file could not be opened. Positions are
 // still read from it at the start.
@@ -338,20 +339,31 @@ TEST_F(SettingsWorld, PositionFileNeverReplacesAFileTheProgramReads)
         {"the user settings file by a relative path", "../work/user.ini"},
         {"the database by a symbolic link", "db-link"},
         {"the page-offset file by a hard link", "pages-link"},
+        {"the logo by its name", "logo.png"},
+        {"the icon by a symbolic link", "icon-link"},
+        {"the search logo by a hard link", "search-link"},
     };
-    const char* const files[] = {"work/Vorlisk.ini", "work/user.ini", "work/db.csv", "work/pages.txt"};
+    const char* const files[] = {"work/Vorlisk.ini", "work/user.ini", "work/db.csv",    "work/pages.txt",
+                                 "work/logo.png",    "work/icon.ico", "work/search.png"};
     for (const Case& c : cases)
     {
         Write("work/Vorlisk.ini", std::string("UserIniFileName=user.ini\r\nDatabaseFilename=db.csv\r\n"
-                                              "PageViewStartModFile=pages.txt\r\nMainWindow_Top=7\r\nPosFileName=") +
+                                              "PageViewStartModFile=pages.txt\r\nMainWindow_Top=7\r\n"
+                                              "LogoFilename=logo.png\r\nIconFilename=icon.ico\r\n"
+                                              "SearchLogoFilename=search.png\r\nPosFileName=") +
                                       c.posFileName + "\r\n");
         Write("work/user.ini", "MainTitle=user\r\n");
         Write("work/db.csv", "No,Title\r\n1,a\r\n");
         Write("work/pages.txt", "199501   3\r\n");
-        unlink("db-link");
-        unlink("pages-link");
+        Write("work/logo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+        Write("work/icon.ico", std::string("\0\0\1\0\1\0\x10\x10", 8));
+        Write("work/search.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDRs", 17));
+        for (const char* made : {"db-link", "pages-link", "icon-link", "search-link"})
+            unlink(made);
         ASSERT_EQ(symlink("db.csv", "db-link"), 0);
         ASSERT_EQ(link("pages.txt", "pages-link"), 0);
+        ASSERT_EQ(symlink("icon.ico", "icon-link"), 0);
+        ASSERT_EQ(link("search.png", "search-link"), 0);
         std::vector<std::string> before;
         for (const char* f : files)
             before.push_back(ReadBytes(Expand(wxString("{tmp}/") + f)));
@@ -371,7 +383,37 @@ TEST_F(SettingsWorld, PositionFileNeverReplacesAFileTheProgramReads)
         for (size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(ReadBytes(Expand(wxString("{tmp}/") + files[i])), before[i]) << c.name << ": " << files[i];
         wxArrayString left;
-        EXPECT_EQ(wxDir::GetAllFiles(m_cwd, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 6u) << c.name;
+        EXPECT_EQ(wxDir::GetAllFiles(m_cwd, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 11u) << c.name;
     }
+}
+// A position file name that is a link planted by another user in a shared
+// folder (sticky, world-writable) is not followed: the user's file it
+// points at keeps its bytes and the log says the position file cannot be
+// opened.
+TEST_F(SettingsWorld, APlantedLinkAsThePositionFileIsNotFollowed)
+{
+    SKIP_UNLESS_OTHER_OWNERS_CAN_BE_SET_UP();
+    Share({m_tmp.Path(), m_cwd});
+    const wxString shared = Expand("{tmp}/shared");
+    ASSERT_TRUE(wxFileName::Mkdir(shared, 0755));
+    chmod(shared.utf8_str(), 01777);
+    Write("mine/notes.txt", "mine\r\n");
+    OrdinaryUser::GiveToWriter(Expand("{tmp}/mine"), 0755);
+    OrdinaryUser::GiveToWriter(Expand("{tmp}/mine/notes.txt"), 0644);
+    const wxString planted = shared + "/Vorlisk.pos";
+    ASSERT_EQ(symlink("../mine/notes.txt", planted.utf8_str()), 0);
+    ASSERT_EQ(lchown(planted.utf8_str(), OrdinaryUser::kOwner, OrdinaryUser::kOwner), 0);
+    InitialFile s;
+    s.PosFile = planted;
+    s.MainWindow_Left = 10;
+    EXPECT_EQ(OrdinaryUser::Run([&] {
+                  LogCapture log;
+                  s.WritePositions();
+                  STEP_CHECK(log.Count("can't open file '" + planted + "'") == 1);
+                  STEP_CHECK(log.Count("Error saving user configuration data.") == 1);
+                  return std::string();
+              }),
+              "");
+    EXPECT_EQ(ReadBytes(Expand("{tmp}/mine/notes.txt")), "mine\r\n");
 }
 } // namespace

@@ -1,12 +1,14 @@
 #include "output/FileSink.h"
 #include "FileSizeLimit.h"
 #include "OrdinaryUser.h"
+#include "SaveFault.h"
 #include "SyncFailure.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,4 +123,70 @@ TEST(OutputFileSink, KeepsTheOwnerAndReportsAFailedFlushOfTheFolder)
     const bool opened = sink.Open(dir / "mine/out.txt");
     sink.Write("new");
     EXPECT_FALSE(opened && sink.Close());
+}
+
+// A disk whose first write into the output is short and the next fails:
+// written beside or in place (a second hard link), the old file keeps every
+// byte, its mode and its length. Where the temporary copy fails (in place),
+// or the old content cannot be put back, the sink says so.
+TEST(OutputFileSink, AFailingWriteKeepsTheOldFileAndTellsWhatFailed)
+{
+    const std::string old(10000, 'o');
+    struct Case
+    {
+        const char* name;
+        bool inPlace;
+        SaveFault::Step step;
+        bool thenAll;
+        const char* note; // in the sink's note, empty for none
+    };
+    const Case cases[] = {
+        {"beside, a short write and a failing one", false, SaveFault::Write, false, ""},
+        {"in place, a short write and a failing one", true, SaveFault::Write, false, ""},
+        {"in place, no temporary copy anywhere", true, SaveFault::SetAside, true, "一時フォルダ"},
+        {"in place, the old content not put back", true, SaveFault::Write, true, "元の内容は "},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir dir;
+        chmod(dir.Path().utf8_str(), 0755);
+        dir.WriteBytes("f/out.txt", old);
+        const wxString target = dir / "f/out.txt";
+        if (c.inPlace)
+        {
+            ASSERT_EQ(link(target.utf8_str(), (dir / "f/other.txt").utf8_str()), 0);
+        }
+        ASSERT_TRUE(wxFileName::Mkdir(dir / "aside", 0700));
+        OrdinaryUser::GiveToWriter(target, 0604);
+        OrdinaryUser::GiveToWriter(dir / "f", 0755);
+        OrdinaryUser::GiveToWriter(dir / "aside", 0700);
+        EXPECT_EQ(OrdinaryUser::Run([&] {
+                      setenv("TMPDIR", (dir / "aside").utf8_str(), 1);
+                      SaveFault fault(c.step, c.thenAll);
+                      FileSink sink;
+                      STEP_CHECK(sink.Open(target));
+                      for (int i = 0; i < 3000; ++i)
+                      {
+                          sink.Write(wxS("記事,著者"));
+                          sink.EndLine();
+                      }
+                      STEP_CHECK(!sink.Close());
+                      STEP_CHECK(sink.FailureNote().empty() == !*c.note);
+                      STEP_CHECK(sink.FailureNote().Contains(wxString::FromUTF8(c.note)));
+                      return std::string();
+                  }),
+                  "")
+            << c.name;
+        if (!c.thenAll || c.step == SaveFault::SetAside)
+        {
+            EXPECT_TRUE(ReadBytes(target) == old) << c.name;
+        }
+        struct stat st;
+        ASSERT_EQ(stat(target.utf8_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0604u) << c.name;
+        EXPECT_EQ(st.st_nlink, c.inPlace ? 2u : 1u) << c.name;
+        wxArrayString left;
+        EXPECT_EQ(wxDir::GetAllFiles(dir / "f", &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), c.inPlace ? 2u : 1u)
+            << c.name;
+    }
 }

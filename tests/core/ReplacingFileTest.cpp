@@ -1,12 +1,14 @@
 #include "records/ReplacingFile.h"
 #include "FileSizeLimit.h"
 #include "OrdinaryUser.h"
+#include "SaveFault.h"
 #include "SyncFailure.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -442,7 +444,8 @@ TEST(ReplacingFile, InPlaceKeepsTheOldFileWhenThereIsNoRoomOrThePreparationFails
 
 // A flush that fails, of the file or of its folder, is a failed write: the
 // rename might not outlive a power loss. A failed flush of the file keeps
-// the old file.
+// the old file; in place, where the flush of the old content put back fails
+// too, a copy of it is left in the temporary folder.
 TEST(ReplacingFile, AFailedFlushIsAFailedWrite)
 {
     struct Case
@@ -464,24 +467,305 @@ TEST(ReplacingFile, AFailedFlushIsAFailedWrite)
         const wxString target = dir / "f/out.txt";
         OrdinaryUser::GiveToWriter(target, 0644);
         OrdinaryUser::GiveToWriter(dir / "f", c.inPlace ? 0555 : 0755);
+        const wxString aside = dir / "aside";
+        ASSERT_TRUE(wxFileName::Mkdir(aside, 0700));
+        OrdinaryUser::GiveToWriter(aside, 0700);
         SyncFailure fails(c.folder);
         EXPECT_EQ(OrdinaryUser::Run([&] {
+                      setenv("TMPDIR", aside.utf8_str(), 1);
                       ReplacingFile file;
                       STEP_CHECK(file.Open(target));
                       file.Write("new", 3);
                       STEP_CHECK(!file.Commit());
                       STEP_CHECK(file.GetError() == EIO);
+                      STEP_CHECK(file.GetKeptCopy().empty() != c.inPlace);
+                      STEP_CHECK(!c.inPlace || ReadBytes(file.GetKeptCopy()) == "old");
                       return std::string();
                   }),
                   "")
             << c.name;
-        if (!c.folder && !c.inPlace)
+        if (!c.folder)
         {
             EXPECT_EQ(ReadBytes(target), "old") << c.name;
         }
         EXPECT_EQ(Entries(dir / "f"), Names{"out.txt"}) << c.name;
+        EXPECT_EQ(Entries(aside).size(), c.inPlace ? 1u : 0u) << c.name;
         chmod((dir / "f").utf8_str(), 0755);
     }
+}
+
+namespace
+{
+// Bytes whose order shows: a part of the new file over the old, or the old
+// put back at the wrong place, differs.
+std::string Pattern(size_t size, char first)
+{
+    std::string bytes(size, ' ');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(first + i % 23);
+    return bytes;
+}
+
+// A save as in a test world: the writer's file f/out.txt of mode 0640 (a
+// second hard link f/other.txt where it is written in place), its folder
+// the writer's, and a temporary folder of the writer's own (aside).
+struct SaveWorld
+{
+    explicit SaveWorld(bool inPlace, const std::string& old, mode_t mode = 0640) : folder(dir / "f"), target(folder + "/out.txt"), aside(dir / "aside")
+    {
+        Share(dir);
+        dir.WriteBytes("f/out.txt", old);
+        if (inPlace)
+        {
+            EXPECT_EQ(link(target.utf8_str(), (folder + "/other.txt").utf8_str()), 0);
+        }
+        EXPECT_TRUE(wxFileName::Mkdir(aside, 0700));
+        OrdinaryUser::GiveToWriter(target, mode);
+        OrdinaryUser::GiveToWriter(folder, 0755);
+        OrdinaryUser::GiveToWriter(aside, 0700);
+        before = StatOf(target);
+        entries = Entries(folder);
+    }
+    // In the step: the temporary folder is the world's.
+    void UseAside() const { setenv("TMPDIR", aside.utf8_str(), 1); }
+
+    TempDir dir;
+    wxString folder, target, aside;
+    struct stat before;
+    Names entries;
+};
+} // namespace
+
+// A disk that fails at any one step of a save, the first write of the step
+// short and the next failing: the file is afterwards byte for byte what it
+// was, or what was asked, with its mode, length and links; the save says
+// which, and nothing is left beside it or in the temporary folder. In place
+// a failed write, cut or flush puts the old content back; the content put
+// aside moves to memory when the temporary folder fails.
+TEST(ReplacingFile, AFailureAtAnyStepLeavesTheOldFileOrTheNewOne)
+{
+    const std::string old = Pattern(10000, 'a');
+    for (bool inPlace : {false, true})
+        for (size_t newSize : {size_t(3), size_t(150000)})
+            for (SaveFault::Step step : {SaveFault::SetAside, SaveFault::Write, SaveFault::Flush, SaveFault::Cut,
+                                         SaveFault::Rename, SaveFault::FolderFlush})
+            {
+                const std::string what = std::string(inPlace ? "in place" : "beside") + ", " +
+                                         std::to_string(newSize) + " bytes, " + SaveFault::Name(step);
+                // Beside, nothing is put aside and nothing cut; in place,
+                // nothing renamed and no folder flushed.
+                const bool fails = inPlace ? step == SaveFault::Write || step == SaveFault::Flush || step == SaveFault::Cut
+                                           : step != SaveFault::SetAside && step != SaveFault::Cut;
+                const bool isNew = !fails || step == SaveFault::FolderFlush; // renamed before the flush failed
+                const std::string asked = Pattern(newSize, 'A');
+                SaveWorld world(inPlace, old);
+                EXPECT_EQ(OrdinaryUser::Run([&] {
+                              world.UseAside();
+                              SaveFault fault(step);
+                              ReplacingFile file;
+                              STEP_CHECK(file.Open(world.target));
+                              file.Write(asked.data(), asked.size());
+                              STEP_CHECK(file.Commit() == !fails);
+                              STEP_CHECK(!fails || file.GetError() == EIO);
+                              STEP_CHECK(file.GetKeptCopy().empty());
+                              STEP_CHECK(!file.SetAsideFailed());
+                              return std::string();
+                          }),
+                          "")
+                    << what;
+                const struct stat after = StatOf(world.target);
+                const std::string& expected = isNew ? asked : old;
+                EXPECT_TRUE(ReadBytes(world.target) == expected)
+                    << what << ": " << ReadBytes(world.target).size() << " bytes, not the " << expected.size() << " "
+                    << (isNew ? "asked" : "old");
+                EXPECT_EQ(after.st_mode, world.before.st_mode) << what;
+                EXPECT_EQ(after.st_nlink, world.before.st_nlink) << what;
+                if (inPlace)
+                {
+                    EXPECT_EQ(after.st_ino, world.before.st_ino) << what;
+                    EXPECT_TRUE(ReadBytes(world.folder + "/other.txt") == expected) << what;
+                    // What was reserved for the new content is given back.
+                    if (!isNew)
+                    {
+                        EXPECT_LE(after.st_blocks, world.before.st_blocks) << what;
+                    }
+                }
+                EXPECT_EQ(Entries(world.folder), world.entries) << what;
+                EXPECT_EQ(Entries(world.aside), Names{}) << what;
+            }
+}
+
+// In place, where the old content cannot be put back either, it is left in
+// a named file in the temporary folder and the save says where; where
+// nothing can be put aside (the temporary folder and memory both fail), the
+// old file is not touched and the save says it was the copy that failed.
+TEST(ReplacingFile, InPlaceTellsWhereTheOldContentIsWhenItCannotBePutBack)
+{
+    const std::string old = Pattern(10000, 'a');
+    SaveWorld world(true, old);
+    EXPECT_EQ(OrdinaryUser::Run([&] {
+                  world.UseAside();
+                  SaveFault fault(SaveFault::Write, true);
+                  ReplacingFile file;
+                  STEP_CHECK(file.Open(world.target));
+                  file.Write("new", 3);
+                  STEP_CHECK(!file.Commit());
+                  STEP_CHECK(file.GetError() == EIO);
+                  STEP_CHECK(!file.GetKeptCopy().empty());
+                  STEP_CHECK(file.GetKeptCopy().StartsWith(world.aside + "/out.txt."));
+                  STEP_CHECK(ReadBytes(file.GetKeptCopy()) == old);
+                  STEP_CHECK(file.FailureNote().Contains(file.GetKeptCopy()));
+                  return std::string();
+              }),
+              "");
+    EXPECT_EQ(Entries(world.aside).size(), 1u);
+    EXPECT_EQ(Entries(world.folder), world.entries);
+
+    SaveWorld full(true, old);
+    EXPECT_EQ(OrdinaryUser::Run([&] {
+                  full.UseAside();
+                  SaveFault fault(SaveFault::SetAside, true);
+                  ReplacingFile file;
+                  STEP_CHECK(file.Open(full.target));
+                  file.Write("new", 3);
+                  STEP_CHECK(!file.Commit());
+                  STEP_CHECK(file.SetAsideFailed());
+                  STEP_CHECK(file.GetKeptCopy().empty());
+                  STEP_CHECK(file.FailureNote().Contains(full.aside));
+                  return std::string();
+              }),
+              "");
+    EXPECT_EQ(ReadBytes(full.target), old);
+    EXPECT_EQ(StatOf(full.target).st_mtime, full.before.st_mtime);
+    EXPECT_EQ(Entries(full.aside), Names{});
+}
+
+// A set-ID file written in place by its owner gets its bits back after the
+// writes, a failed write included; another owner's set-ID file, whose bits a
+// write by its group would drop for good, is kept as it is.
+TEST(ReplacingFile, InPlaceKeepsTheSetIdBits)
+{
+    const std::string old = Pattern(5000, 'a');
+    for (bool failing : {false, true})
+    {
+        SaveWorld world(true, old, 06755);
+        EXPECT_EQ(OrdinaryUser::Run([&] {
+                      world.UseAside();
+                      std::unique_ptr<SaveFault> fault;
+                      if (failing)
+                          fault.reset(new SaveFault(SaveFault::Write));
+                      ReplacingFile file;
+                      STEP_CHECK(file.Open(world.target));
+                      file.Write("new", 3);
+                      STEP_CHECK(file.Commit() == !failing);
+                      return std::string();
+                  }),
+                  "")
+            << failing;
+        EXPECT_EQ(ReadBytes(world.target), failing ? old : "new") << failing;
+        EXPECT_EQ(ModeOf(world.target), 06755u) << failing;
+    }
+
+    SKIP_UNLESS_OTHER_OWNERS_CAN_BE_SET_UP();
+    TempDir dir;
+    Share(dir);
+    dir.WriteBytes("shared/tool", old);
+    const wxString folder = dir / "shared";
+    const wxString target = folder + "/tool";
+    const std::vector<gid_t> groups = OrdinaryUser::GiveToOwnersGroup(folder, target);
+    chmod(target.utf8_str(), 02775);
+    EXPECT_EQ(OrdinaryUser::Run([&] {
+                  ReplacingFile file;
+                  STEP_CHECK(!file.Open(target));
+                  STEP_CHECK(file.GetError() == EPERM);
+                  return std::string();
+              },
+                                groups),
+              "");
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(ModeOf(target), 02775u);
+    EXPECT_EQ(Entries(folder), Names{"tool"});
+}
+
+namespace
+{
+// The system's setting for links in sticky, world-writable folders: 1 where
+// they are followed only when the user's or the folder owner's, 0 where
+// always, -1 where it cannot be read.
+int ProtectedSymlinks()
+{
+    std::ifstream in("/proc/sys/fs/protected_symlinks");
+    int value = -1;
+    return in >> value ? value : -1;
+}
+} // namespace
+
+// A link planted by another user in a shared folder (sticky, world-writable,
+// of a third owner, as /tmp) does not redirect a save onto the user's own
+// file: the name given is held to the system's rule wherever the system is,
+// and a link further on the way is followed as the system follows it. A
+// link of the user's own, or of the folder's owner, is followed.
+TEST(ReplacingFile, APlantedLinkInASharedFolderIsNotFollowed)
+{
+    SKIP_UNLESS_OTHER_OWNERS_CAN_BE_SET_UP();
+    TempDir dir;
+    Share(dir);
+    const wxString shared = dir / "shared";
+    ASSERT_TRUE(wxFileName::Mkdir(shared, 0755));
+    chmod(shared.utf8_str(), 01777);
+    dir.WriteBytes("mine/data.txt", "mine");
+    OrdinaryUser::GiveToWriter(dir / "mine/data.txt", 0644);
+    OrdinaryUser::GiveToWriter(dir / "mine", 0755);
+    const int rule = ProtectedSymlinks();
+    struct Case
+    {
+        const char* name;
+        const char* link;    // in the shared folder
+        const char* points;  // from the shared folder
+        uid_t owner;         // of the link
+        const char* given;   // the name saved to
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link to the user's file", "planted", "../mine/data.txt", OrdinaryUser::kOwner, "shared/planted", false},
+        {"another user's link to a name not yet taken", "planted-new", "../mine/new.txt", OrdinaryUser::kOwner,
+         "shared/planted-new", false},
+        {"the user's own link", "own", "../mine/data.txt", OrdinaryUser::kWriter, "shared/own", true},
+        {"the folder owner's link", "folders", "../mine/data.txt", 0, "shared/folders", true},
+        {"the planted link reached through the user's own", "planted", "../mine/data.txt", OrdinaryUser::kOwner,
+         "mine/via", rule != 1},
+    };
+    ASSERT_EQ(symlink("../shared/planted", (dir / "mine/via").utf8_str()), 0);
+    lchown((dir / "mine/via").utf8_str(), OrdinaryUser::kWriter, OrdinaryUser::kWriterGroup);
+    for (const Case& c : cases)
+    {
+        if (strcmp(c.given, "mine/via") == 0 && rule < 0)
+        {
+            std::cout << "skipped: " << c.name << ": /proc/sys/fs/protected_symlinks cannot be read\n";
+            continue;
+        }
+        const wxString link = shared + "/" + c.link;
+        unlink(link.utf8_str());
+        ASSERT_EQ(symlink(c.points, link.utf8_str()), 0) << c.name;
+        ASSERT_EQ(lchown(link.utf8_str(), c.owner, c.owner), 0) << c.name;
+        dir.WriteBytes("mine/data.txt", "mine");
+        EXPECT_EQ(OrdinaryUser::Run([&] {
+                      ReplacingFile file;
+                      if (!c.followed)
+                      {
+                          STEP_CHECK(!file.Open(dir / c.given));
+                          STEP_CHECK(file.GetError() == EACCES);
+                          return std::string();
+                      }
+                      return Replace(dir / c.given, "new");
+                  }),
+                  "")
+            << c.name << " (fs.protected_symlinks=" << rule << ")";
+        EXPECT_EQ(ReadBytes(dir / "mine/data.txt"), c.followed && strstr(c.points, "data") ? "new" : "mine") << c.name;
+        EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode)) << c.name;
+    }
+    EXPECT_FALSE(wxFileExists(dir / "mine/new.txt"));
+    EXPECT_EQ(Entries(dir / "mine"), (Names{"data.txt", "via"}));
 }
 
 // Under root the steps above really run as an ordinary user; elsewhere the

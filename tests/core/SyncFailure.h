@@ -5,6 +5,7 @@
 #include "records/ReplacingFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +15,12 @@ public:
     explicit SyncFailure(bool folders = true)
     {
         FailFolders() = folders;
-        ReplacingFile::SetSyncFunction(&Sync);
+        static const ReplacingFile::SystemCalls calls = {&::pwrite, &Sync, &::ftruncate, &::rename};
+        ReplacingFile::SetSystemCalls(&calls);
     }
     SyncFailure(const SyncFailure&) = delete;
     SyncFailure& operator=(const SyncFailure&) = delete;
-    ~SyncFailure() { ReplacingFile::SetSyncFunction(nullptr); }
+    ~SyncFailure() { ReplacingFile::SetSystemCalls(nullptr); }
 
 private:
     static bool& FailFolders()

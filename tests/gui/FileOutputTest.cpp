@@ -9,6 +9,7 @@
 #include "recordlist/RecordManager.h"
 #include "../core/OutputTable.h"
 #include "../core/FileSizeLimit.h"
+#include "../core/SaveFault.h"
 #include "../core/TestUtil.h"
 
 #include <wx/combobox.h>
@@ -629,10 +630,11 @@ TEST(FileOutputDialog, TheDatabaseFileIsNeverWrittenOver)
     ResetSettings();
 }
 
-// The settings file, the user settings file, the position file and the
-// page-offset file are refused as a file that cannot be opened, however the
-// name is spelt, and so is a target that is no regular file (a FIFO would
-// hold the output for good, a device would swallow it).
+// The settings file, the user settings file, the position file, the
+// page-offset file, the icon and the logos are refused as a file that cannot
+// be opened, however the name is spelt, and so is a target that is no
+// regular file (a FIFO would hold the output for good, a device would
+// swallow it).
 TEST(FileOutputDialog, TheProgramsOwnFilesAndOtherThanRegularFilesAreRefused)
 {
     TempDir dir;
@@ -654,7 +656,10 @@ TEST(FileOutputDialog, TheProgramsOwnFilesAndOtherThanRegularFilesAreRefused)
     const Own owns[] = {{&InitialFile::IniFile, "Vorlisk.ini"},
                         {&InitialFile::UserIniFile, "user.ini"},
                         {&InitialFile::PosFile, "Vorlisk.pos"},
-                        {&InitialFile::PageViewStartModFile, "pages.txt"}};
+                        {&InitialFile::PageViewStartModFile, "pages.txt"},
+                        {&InitialFile::IconFilename, "icon.ico"},
+                        {&InitialFile::LogoFilename, "logo.png"},
+                        {&InitialFile::SearchLogoFilename, "search.png"}};
     for (const Own& own : owns)
     {
         const wxString name = wxString::FromAscii(own.name);
@@ -705,6 +710,39 @@ TEST(FileOutputDialog, AWriteErrorIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(ReadBytes(dir / "old.txt"), old);
     wxArrayString files;
     EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &files), 1u);
+}
+
+// Written in place (a second hard link), an output whose writes keep
+// failing cannot put the old content back either: the message says where
+// the old content was kept instead of blaming the disk.
+TEST(FileOutputDialog, AWriteErrorInPlaceNamesWhereTheOldContentWasKept)
+{
+    TempDir dir;
+    const std::string old(10800, 'o');
+    dir.WriteBytes("old.txt", old);
+    ASSERT_EQ(link((dir / "old.txt").utf8_str(), (dir / "other.txt").utf8_str()), 0);
+    ASSERT_TRUE(wxFileName::Mkdir(dir / "aside", 0700));
+    const wxString tmp = wxGetenv("TMPDIR") ? wxString(wxGetenv("TMPDIR")) : wxString();
+    wxSetEnv("TMPDIR", dir / "aside");
+    OutputDialog d(Table(3, 20), 2, dir / "old.txt");
+    d.Init();
+    const int result = d.Run([&] {
+        SaveFault fails(SaveFault::Write, true);
+        Click(d.dialog, "ID_DOOUTPUT");
+    });
+    if (tmp.empty())
+        wxUnsetEnv("TMPDIR");
+    else
+        wxSetEnv("TMPDIR", tmp);
+    EXPECT_EQ(result, wxID_CANCEL);
+    wxArrayString kept;
+    ASSERT_EQ(wxDir::GetAllFiles(dir / "aside", &kept), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), old);
+    ASSERT_EQ(d.prompter().messages.size(), 1u);
+    EXPECT_EQ(d.prompter().messages[0].caption, wxS("ファイル出力エラー"));
+    EXPECT_EQ(d.prompter().messages[0].text, wxS("ファイルへの書き込みに失敗しました。出力は完全ではありません。\n"
+                                                 "元の内容を書き戻せませんでした。元の内容は ") +
+                                                 kept[0] + wxS(" に残してあります。\n\nファイル名：") + dir / "old.txt");
 }
 
 TEST(FileOutputDialog, CancelStopsALongWriteAndKeepsTheOldFile)
