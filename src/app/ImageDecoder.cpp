@@ -112,6 +112,11 @@ constexpr int ServerSocketFd = 3;
 constexpr int ImageFd = 3;
 constexpr int DoneFd = 4;
 constexpr int HeldFds = 5;
+#ifdef VORLISK_SANITIZED
+constexpr int SanitizerFds = 2; // see LoadFilter
+#else
+constexpr int SanitizerFds = 0;
+#endif
 
 // What the program asks of the decoding process for one image; the image's
 // descriptor, the reply's memory and the descriptor for its length travel
@@ -189,22 +194,29 @@ bool LoadFilter()
     if (!filter)
         return false;
     bool ok = true;
-    const auto allow = [&](int call, unsigned arg = 0, scmp_compare op = SCMP_CMP_EQ, scmp_datum_t a = 0,
-                           scmp_datum_t b = 0) {
-        if (op == SCMP_CMP_EQ && a == 0 && b == 0 && arg == 0)
-            ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
-        else
-            ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, scmp_arg_cmp{arg, op, a, b}) == 0;
+    const auto allow = [&](int call) { ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0; };
+    const auto allowIf = [&](int call, scmp_arg_cmp test) {
+        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, test) == 0;
     };
-    allow(SCMP_SYS(read), 0, SCMP_CMP_EQ, ImageFd);
-    allow(SCMP_SYS(write), 0, SCMP_CMP_EQ, DoneFd);
-    allow(SCMP_SYS(write), 0, SCMP_CMP_EQ, STDERR_FILENO);
-    allow(SCMP_SYS(mmap), 2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0);
-    allow(SCMP_SYS(mprotect), 2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0);
+    allowIf(SCMP_SYS(read), {0, SCMP_CMP_EQ, ImageFd, 0});
+    allowIf(SCMP_SYS(write), {0, SCMP_CMP_EQ, DoneFd, 0});
+    allowIf(SCMP_SYS(write), {0, SCMP_CMP_EQ, STDERR_FILENO, 0});
+    allowIf(SCMP_SYS(mmap), {2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0});
+    allowIf(SCMP_SYS(mprotect), {2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0});
     for (int call : {SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(brk), SCMP_SYS(madvise), SCMP_SYS(futex),
-                     SCMP_SYS(clock_gettime), SCMP_SYS(gettimeofday), SCMP_SYS(time), SCMP_SYS(sysinfo), SCMP_SYS(rt_sigreturn),
-                     SCMP_SYS(exit), SCMP_SYS(exit_group)})
+                     SCMP_SYS(clock_gettime), SCMP_SYS(gettimeofday), SCMP_SYS(time), SCMP_SYS(sysinfo),
+                     SCMP_SYS(rt_sigreturn), SCMP_SYS(exit), SCMP_SYS(exit_group)})
         allow(call);
+#ifdef VORLISK_SANITIZED
+    // The undefined-behaviour checker tests whether memory is readable by
+    // writing it into a pipe of its own, which takes the two descriptors
+    // after those the decoder holds; the address checker's _exit takes down
+    // its signal stack.
+    allow(SCMP_SYS(pipe2));
+    allow(SCMP_SYS(close));
+    allowIf(SCMP_SYS(write), {0, SCMP_CMP_EQ, HeldFds + 1, 0});
+    allow(SCMP_SYS(sigaltstack));
+#endif
     ok = ok && seccomp_load(filter) == 0;
     seccomp_release(filter);
     return ok;
@@ -228,7 +240,7 @@ void* Confine(const Request& request, const int (&received)[RequestFds], pid_t s
     CloseFrom(HeldFds);
     const rlim_t cpu = static_cast<rlim_t>(std::max(1, request.cpuSeconds));
     if (!Lower(RLIMIT_CORE, 0, 0) || prctl(PR_SET_DUMPABLE, 0) != 0 || !Lower(RLIMIT_FSIZE, 0, 0) ||
-        !Lower(RLIMIT_NOFILE, HeldFds, HeldFds) || !Lower(RLIMIT_CPU, cpu, cpu + 1))
+        !Lower(RLIMIT_NOFILE, HeldFds + SanitizerFds, HeldFds + SanitizerFds) || !Lower(RLIMIT_CPU, cpu, cpu + 1))
         _exit(7);
 #ifdef VORLISK_SANITIZED
     allocationLimit = static_cast<size_t>(request.addressSpace);
