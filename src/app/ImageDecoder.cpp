@@ -133,10 +133,10 @@ struct Request
 };
 constexpr int RequestFds = 3;
 
-void ToNull(int from)
+void StandardToNull()
 {
     const int null = ::open("/dev/null", O_RDWR);
-    for (int fd = from; fd < 3; ++fd)
+    for (int fd = 0; fd < 3; ++fd)
         dup2(null, fd);
     if (null > 2)
         ::close(null);
@@ -362,7 +362,7 @@ void NoteChild(int)
     if (kept < 0)
         _exit(1);
     ::close(socketFd);
-    ToNull(0);
+    StandardToNull();
     if (dup2(kept, ServerSocketFd) != ServerSocketFd)
         _exit(1);
     CloseFrom(ServerSocketFd + 1);

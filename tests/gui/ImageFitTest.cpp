@@ -129,14 +129,28 @@ bool Eventually(Condition condition)
     return false;
 }
 
-// Ends the serving process and waits until it has: the next image starts
-// another, from the program as it is then.
+// The threads a process has left (a sanitizer's runtime may add one).
+int ThreadsOf(int pid)
+{
+    int count = 0;
+    if (DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/task").c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+            count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
+}
+
+// Ends the serving process and waits until it has, its descriptors closed
+// with its last thread: the next image starts another, from the program as
+// it is then.
 void EndServer()
 {
     const int server = ImageDecoder::DecodingProcessId();
     ASSERT_GT(server, 0);
     ASSERT_EQ(kill(server, SIGKILL), 0);
-    ASSERT_TRUE(Eventually([server] { return StateOf(server) == 'Z'; }));
+    ASSERT_TRUE(Eventually([server] { return StateOf(server) == 'Z' && ThreadsOf(server) <= 1; }));
 }
 
 // A decoder that only spins, until the limit given ends it.
@@ -321,7 +335,8 @@ TEST(ImageDecoder, TheDeadlineIsKeptFromOutside)
         LogCapture log;
         // Far more processor time than the wait below.
         EXPECT_FALSE(Decode(dir / "logo.png", image, Room, Spinning(600, 300)));
-        EXPECT_EQ(log.Count("Failed to load image"), 1);
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.Count("Failed to load image"), 1) << log.messages[0];
     }
     const int server = ImageDecoder::DecodingProcessId();
     EXPECT_TRUE(Eventually([server] { return DecodersOf(server) == 0; }));
