@@ -3,7 +3,10 @@
 // in a process of its own under limits of memory and time: a decoder that
 // crashes, asserts or runs away on a hostile file costs that image, never the
 // program. The process sends back the pixels already brought to the most the
-// program draws, and they are checked here before they become an image.
+// program draws, and they are checked here before they become an image. It
+// has the least rights a decoder needs: its own descriptors only, no files,
+// no core, no new privileges, a system-call filter that kills it on anything
+// else, and a deadline its parent keeps.
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -26,17 +29,34 @@ struct Fit
     bool operator==(const Fit& o) const { return cut == o.cut && most == o.most; }
 };
 
+// For tests: what a decoding process does once its filter is in place,
+// before it decodes.
+enum class Misdeed
+{
+    None,
+    OpenFile,
+    StartProcess,
+    OpenSocket,
+    Spin // until it is killed
+};
+
 struct Limits
 {
     int cpuSeconds = 2;
     int wallMilliseconds = 4000;
     long long addressSpace = 1LL << 30;
+    Misdeed misdeed = Misdeed::None;
 };
 
 // Called first thing in main, while the process is one small thread: forks
 // the process that forks a decoding process for every image. Without it,
-// every image is unreadable.
+// every image is unreadable. When that process has died, the next image
+// starts another by running the program again in its serving mode, which
+// this call enters (and never leaves) in such a run.
 void StartDecodingProcess();
+
+// For tests: the process id of the one that forks the decoders, -1 without.
+int DecodingProcessId();
 
 enum class Reply
 {
@@ -64,16 +84,18 @@ public:
     bool Finish(wxImage& image);
 
 private:
-    // The whole reply, read within the wait.
+    // The whole reply, if it came by the deadline.
     bool ReadReply();
 
     wxString m_file;
     Fit m_fit;
     wxString m_cantOpen; // why the file was not read, when it was not
-    int m_fd = -1;
+    int m_doneFd = -1;   // the reply's length comes here when it is written
+    int m_replyFd = -1;  // the reply itself, in memory the decoder writes
     bool m_tried = false; // the file was there to decode, the result not yet taken
+    bool m_noDecoder = false;
     std::string m_reply;
     size_t m_maxReply = 0;
-    std::chrono::milliseconds m_wait{0};
+    std::chrono::steady_clock::time_point m_deadline;
 };
 } // namespace ImageDecoder

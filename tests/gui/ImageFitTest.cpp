@@ -9,12 +9,22 @@
 #include "../core/InitialFileTestUtil.h"
 #include "../core/TestUtil.h"
 
+#include <wx/dir.h>
 #include <wx/mstream.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <thread>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -71,6 +81,86 @@ void HandlersOnce()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
+}
+
+// A process's state letter and parent, from /proc; '?' when it is gone.
+char StateOf(int pid, int* parent = nullptr)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos || name + 4 >= line.size())
+        return '?';
+    if (parent)
+        *parent = std::atoi(line.c_str() + name + 4);
+    return line[name + 2];
+}
+
+// The decoders the serving process has running (or not yet reaped).
+int DecodersOf(int server)
+{
+    int count = 0;
+    if (DIR* dir = opendir("/proc"))
+    {
+        while (const dirent* entry = readdir(dir))
+        {
+            int parent = 0;
+            const int pid = std::atoi(entry->d_name);
+            if (pid > 0 && StateOf(pid, &parent) != '?' && parent == server)
+                ++count;
+        }
+        closedir(dir);
+    }
+    return count;
+}
+
+// Waits, without a bound a busy machine could miss, for a condition that
+// follows from a kill.
+template <class Condition>
+bool Eventually(Condition condition)
+{
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The threads a process has left (a sanitizer's runtime may add one).
+int ThreadsOf(int pid)
+{
+    int count = 0;
+    if (DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/task").c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+            count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
+}
+
+// Ends the serving process and waits until it has, its descriptors closed
+// with its last thread: the next image starts another, from the program as
+// it is then.
+void EndServer()
+{
+    const int server = ImageDecoder::DecodingProcessId();
+    ASSERT_GT(server, 0);
+    ASSERT_EQ(kill(server, SIGKILL), 0);
+    ASSERT_TRUE(Eventually([server] { return StateOf(server) == 'Z' && ThreadsOf(server) <= 1; }));
+}
+
+// A decoder that only spins, until the limit given ends it.
+ImageDecoder::Limits Spinning(int cpuSeconds, int wallMilliseconds)
+{
+    ImageDecoder::Limits limits;
+    limits.cpuSeconds = cpuSeconds;
+    limits.wallMilliseconds = wallMilliseconds;
+    limits.misdeed = ImageDecoder::Misdeed::Spin;
+    return limits;
 }
 } // namespace
 
@@ -205,6 +295,136 @@ TEST(ImageDecoder, AChildPastItsTimeIsKilled)
         EXPECT_EQ(log.Count("Failed to load image"), 1);
     }
     EXPECT_TRUE(Decode(dir / "logo.png", image));
+}
+
+// Once its filter is in place, a decoder that opens a file, starts a process
+// or opens a socket is killed, and its image is logged as unreadable.
+TEST(ImageDecoder, ADecoderStepsOutsideItsFilterAndIsKilled)
+{
+    TempDir dir;
+    HandlersOnce();
+    ASSERT_TRUE(wxImage(30, 20).SaveFile(dir / "logo.png", wxBITMAP_TYPE_PNG));
+    wxImage image;
+    for (const ImageDecoder::Misdeed misdeed :
+         {ImageDecoder::Misdeed::OpenFile, ImageDecoder::Misdeed::StartProcess, ImageDecoder::Misdeed::OpenSocket})
+    {
+        SCOPED_TRACE(static_cast<int>(misdeed));
+        ImageDecoder::Limits limits;
+        limits.misdeed = misdeed;
+        LogCapture log;
+        EXPECT_FALSE(Decode(dir / "logo.png", image, Room, limits));
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.Count("Failed to load image"), 1);
+    }
+    EXPECT_TRUE(Decode(dir / "logo.png", image));
+}
+
+// The deadline is kept by the serving process, whatever the signals the
+// program was started with: one that ignores SIGALRM, here.
+TEST(ImageDecoder, TheDeadlineIsKeptFromOutside)
+{
+    TempDir dir;
+    HandlersOnce();
+    ASSERT_TRUE(wxImage(30, 20).SaveFile(dir / "logo.png", wxBITMAP_TYPE_PNG));
+    struct sigaction ignore = {}, before;
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGALRM, &ignore, &before), 0);
+    EndServer();
+    wxImage image;
+    {
+        LogCapture log;
+        // Far more processor time than the wait below.
+        EXPECT_FALSE(Decode(dir / "logo.png", image, Room, Spinning(600, 300)));
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.Count("Failed to load image"), 1) << log.messages[0];
+    }
+    const int server = ImageDecoder::DecodingProcessId();
+    EXPECT_TRUE(Eventually([server] { return DecodersOf(server) == 0; }));
+    sigaction(SIGALRM, &before, nullptr);
+    EndServer();
+    EXPECT_TRUE(Decode(dir / "logo.png", image));
+}
+
+// A decoder killed at its processor limit leaves no core, even where the
+// program may dump one of any size.
+TEST(ImageDecoder, NoCoreAfterTheProcessorLimit)
+{
+    TempDir dir;
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &before), 0);
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &unlimited), 0);
+    const wxString folder = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(dir.Path()));
+    dir.WriteBytes("logo.png", "");
+    EndServer();
+    wxImage image;
+    {
+        LogCapture log;
+        EXPECT_FALSE(Decode(dir / "logo.png", image, Room, Spinning(1, 600000)));
+        EXPECT_EQ(log.Count("Failed to load image"), 1);
+    }
+    const int server = ImageDecoder::DecodingProcessId();
+    EXPECT_TRUE(Eventually([server] { return DecodersOf(server) == 0; }));
+    wxArrayString left;
+    wxDir::GetAllFiles(dir.Path(), &left);
+    EXPECT_EQ(left.size(), 1u) << left.back();
+    wxSetWorkingDirectory(folder);
+    setrlimit(RLIMIT_CORE, &before);
+    EndServer();
+}
+
+// A serving process that dies is reaped. An image it had is logged as not
+// decoded, not as a bad file; a later one is decoded by the next.
+TEST(ImageDecoder, AServingProcessThatDiesIsReapedAndReplaced)
+{
+    TempDir dir;
+    HandlersOnce();
+    ASSERT_TRUE(wxImage(30, 20).SaveFile(dir / "logo.png", wxBITMAP_TYPE_PNG));
+    wxImage image;
+    const int first = ImageDecoder::DecodingProcessId();
+    ASSERT_GT(first, 0);
+    EndServer();
+    ASSERT_TRUE(Decode(dir / "logo.png", image));
+    EXPECT_EQ(image.GetSize(), wxSize(30, 20));
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), -1) << "reaped";
+    const int second = ImageDecoder::DecodingProcessId();
+    EXPECT_NE(second, first);
+
+    {
+        ImageDecoder::Job job(dir / "logo.png", Room, Spinning(600, 600000));
+        EndServer();
+        LogCapture log;
+        EXPECT_FALSE(job.Finish(image));
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.Count("images can't be decoded"), 1) << log.messages[0];
+    }
+    EXPECT_TRUE(Decode(dir / "logo.png", image));
+    EXPECT_EQ(waitpid(second, nullptr, WNOHANG), -1) << "reaped";
+}
+
+// A descriptor the program was given and left open reaches neither the
+// serving process nor a decoder: the pipe's other end sees its close while
+// a decoder runs.
+TEST(ImageDecoder, NoDescriptorOfTheLauncherReachesADecoder)
+{
+    TempDir dir;
+    dir.WriteBytes("logo.png", "");
+    int launcher[2];
+    ASSERT_EQ(pipe(launcher), 0);
+    EndServer();
+    ImageDecoder::Job job(dir / "logo.png", Room, Spinning(2, 600000));
+    const int server = ImageDecoder::DecodingProcessId();
+    ASSERT_TRUE(Eventually([server] { return DecodersOf(server) == 1; }));
+    ::close(launcher[1]);
+    pollfd end{launcher[0], POLLIN, 0};
+    EXPECT_EQ(poll(&end, 1, 20000), 1);
+    EXPECT_TRUE(end.revents & POLLHUP);
+    EXPECT_EQ(DecodersOf(server), 1);
+    ::close(launcher[0]);
+    LogCapture log;
+    wxImage image;
+    EXPECT_FALSE(job.Finish(image));
 }
 
 // What a child sends is checked before it becomes an image.
