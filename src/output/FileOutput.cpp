@@ -297,6 +297,8 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     // FixedSys is a Windows face; elsewhere the platform's fixed-pitch face.
     m_formatExample->SetFont(wxFont(14, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                                     wxS("Monospace"), wxFONTENCODING_DEFAULT));
+    // Its lines are cut at the edge, not wrapped: the bars tell that they go on.
+    NativeWindow::DrawScrollBars(m_formatExample);
     exampleColumn->Add(m_formatExample, 1, wxALL | wxEXPAND, 2);
     optionSizer->Add(exampleColumn, 1, wxALL | wxEXPAND, 0);
     m_optionPanel->SetSizer(optionSizer);

@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "output/FileOutput.h"
+#include "app/NativeWindow.h"
 #include "output/OutputFormatter.h"
 #include "output/OutputPath.h"
 #include "output/StringSink.h"
@@ -460,6 +461,32 @@ TEST(FileOutputDialog, EveryFieldBoxRefreshesThePreview)
                     Preview(d.dialog).StartsWith(header + wxS("\n")))
             << k;
     }
+}
+
+// The preview cuts its lines at its edge rather than wrap them: its bars are
+// drawn beside the text, not only under the pointer, the sideways one while a
+// line is cut.
+TEST(FileOutputDialog, PreviewDrawsItsScrollBarsWhereItsLinesAreCut)
+{
+    OutputTable table = Table(13, 5);
+    table.rows[1][2] = wxString(wxUniChar(0x9577), 200);
+    OutputDialog d(table);
+    d.Init();
+    d.dialog.Show();
+    wxWindow* preview = Find(d.dialog, "ID_FORMATEXAMPLE");
+    const auto bars = [&](bool sideways) {
+        return PumpUntil(
+            [&] {
+                return NativeWindow::ShowsScrollBar(preview, wxVERTICAL) &&
+                       NativeWindow::ShowsScrollBar(preview, wxHORIZONTAL) == sideways;
+            },
+            3000);
+    };
+    EXPECT_TRUE(bars(true)) << "a line cut";
+    d.dialog.fieldBoxes[2]->SetValue(false);
+    Send(d.dialog.fieldBoxes[2], wxEVT_CHECKBOX);
+    EXPECT_TRUE(bars(false)) << "no line cut";
+    d.dialog.Hide();
 }
 
 // The text box cannot hold a NUL byte of the database; the preview shows the
