@@ -347,7 +347,9 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
                                              wxString::Format(wxS("ID_FIELDNAME%d"), k + 1));
             box->SetValue(false);
             box->SetToolTip(boxTip);
-            m_columnSizers[c]->Add(box, 1, wxALL | centreH, 2);
+            // At the column's left: a box widened by a long name would
+            // otherwise stand left of the others.
+            m_columnSizers[c]->Add(box, 1, wxALL, 2);
             fieldBoxes[k] = box;
         }
         columns->Add(m_columnSizers[c], 1, wxALL, 2);

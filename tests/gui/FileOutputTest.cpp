@@ -415,6 +415,25 @@ TEST(FileOutputDialog, FieldBoxesShowTheFieldNamesAsTheyStand)
     EXPECT_TRUE(Preview(d.dialog).StartsWith(wxS("Q&A,R&&D,項目3")));
 }
 
+// A name longer than the boxes' width widens its box: the column's boxes
+// still start at one x, shown as on the screen and before.
+TEST(FileOutputDialog, TheBoxesOfAColumnStartAtOneX)
+{
+    OutputTable t = Table(40, 1);
+    t.rows[0][39] = wxS("とても長い名前の項目その四十番、まだ続く名前");
+    t.rows[0][12] = wxS("少し長い名前の項目十三");
+    OutputDialog d(std::move(t));
+    d.Init();
+    d.dialog.Show();
+    PumpUntil([&] { return !d.dialog.IsSettling(); }, 5000);
+    ASSERT_GT(d.dialog.fieldBoxes[39]->GetSize().x, d.dialog.fieldBoxes[30]->GetSize().x) << "no wider box";
+    for (int c = 0; c < 4; ++c)
+        for (int r = 1; r < 10; ++r)
+            EXPECT_EQ(d.dialog.fieldBoxes[c * 10 + r]->GetPosition().x, d.dialog.fieldBoxes[c * 10]->GetPosition().x)
+                << "box " << c * 10 + r + 1;
+    d.dialog.Hide();
+}
+
 TEST(FileOutputDialog, WithoutAHeaderLineOrRecordsNoFieldIsOffered)
 {
     struct Case
