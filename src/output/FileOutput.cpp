@@ -297,6 +297,8 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
     // FixedSys is a Windows face; elsewhere the platform's fixed-pitch face.
     m_formatExample->SetFont(wxFont(14, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                                     wxS("Monospace"), wxFONTENCODING_DEFAULT));
+    // Its lines are cut at the edge, not wrapped: the bars tell that they go on.
+    NativeWindow::DrawScrollBars(m_formatExample);
     exampleColumn->Add(m_formatExample, 1, wxALL | wxEXPAND, 2);
     optionSizer->Add(exampleColumn, 1, wxALL | wxEXPAND, 0);
     m_optionPanel->SetSizer(optionSizer);
@@ -345,7 +347,9 @@ FileOutput::FileOutput(wxWindow* parent, wxWindowID, const wxPoint&, const wxSiz
                                              wxString::Format(wxS("ID_FIELDNAME%d"), k + 1));
             box->SetValue(false);
             box->SetToolTip(boxTip);
-            m_columnSizers[c]->Add(box, 1, wxALL | centreH, 2);
+            // At the column's left: a box widened by a long name would
+            // otherwise stand left of the others.
+            m_columnSizers[c]->Add(box, 1, wxALL, 2);
             fieldBoxes[k] = box;
         }
         columns->Add(m_columnSizers[c], 1, wxALL, 2);

@@ -207,7 +207,10 @@ SearchDlg::~SearchDlg()
 
 void SearchDlg::BuildTitleBand(wxBoxSizer* top)
 {
-    m_titleSizer = new wxBoxSizer(wxHORIZONTAL);
+    // A wide logo makes the band wider than the dialog on its way to its
+    // first place (the constructed 560, the toolkit's and a manager's steps):
+    // cut at its far end for those moments, the close button keeps its size.
+    m_titleSizer = new UnsqueezedBox(wxHORIZONTAL);
     m_panel1 = NewPanel(this, ID_PANEL1, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
     m_titleSizer->Add(m_panel1, 1, wxBOTTOM | wxLEFT | wxRIGHT | wxALIGN_CENTER, 2);
     m_logo = new wxStaticBitmap(this, ID_LOGO, wxNullBitmap, wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER,
@@ -453,8 +456,6 @@ void SearchDlg::PlaceFirst()
     };
     const InitialFile& settings = *wxGetApp().Settings;
     const wxSize display = wxGetApp().GetDesktop()->GetDisplaySize();
-    // With the frame known now.
-    FitLogo();
     const NativeWindow::Insets frame = m_shownFrame.Insets();
     // Never smaller than the rows need, which may grow for a long name or
     // in the style the toolkit gives at the show.
@@ -496,11 +497,13 @@ void SearchDlg::FillTargetLists()
 }
 
 // Shown, the controls measure in the style they really have, and the row
-// panels take their least sizes again.
+// panels take their least sizes again; the logo is cut to the room they
+// leave it with the frame known now, never before they are measured.
 wxSize SearchDlg::RowsSize()
 {
-    HoldBestSizes(m_panel2);
-    RefitPanels(m_panel2);
+    HoldBestSizes(this);
+    RefitPanels(this);
+    FitLogo();
     return GetSizer()->GetMinSize();
 }
 

@@ -136,8 +136,8 @@ private:
     void OnCloseButton(wxCommandEvent& event);
     void OnMouseEnter(wxMouseEvent& event);
 
-    // The least size of the dialog's inside for the rows' controls as they
-    // now measure.
+    // The least size of the dialog's inside for its controls as they now
+    // measure, the logo cut to fit.
     wxSize RowsSize();
     void FillTargetLists();
     void HideDetail();

@@ -133,6 +133,15 @@ void AwaitFrame(wxWindow* window)
 {
     if (UnderWindowManager())
         PumpUntil([&] { return window->GetSize() != window->GetClientSize(); }, 2000);
+    // Placed again once the frame is known: on a busy machine a while later.
+    const auto settling = [window] {
+        if (const SearchDlg* search = dynamic_cast<const SearchDlg*>(window))
+            return search->IsSettling();
+        if (const FileOutput* output = dynamic_cast<const FileOutput*>(window))
+            return output->IsSettling();
+        return false;
+    };
+    PumpUntil([&] { return !settling(); }, 30000);
     const wxLongLong end = wxGetLocalTimeMillis() + 300;
     while (wxGetLocalTimeMillis() < end)
     {

@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "output/FileOutput.h"
+#include "app/NativeWindow.h"
 #include "output/OutputFormatter.h"
 #include "output/OutputPath.h"
 #include "output/StringSink.h"
@@ -415,6 +416,25 @@ TEST(FileOutputDialog, FieldBoxesShowTheFieldNamesAsTheyStand)
     EXPECT_TRUE(Preview(d.dialog).StartsWith(wxS("Q&A,R&&D,項目3")));
 }
 
+// A name longer than the boxes' width widens its box: the column's boxes
+// still start at one x, shown as on the screen and before.
+TEST(FileOutputDialog, TheBoxesOfAColumnStartAtOneX)
+{
+    OutputTable t = Table(40, 1);
+    t.rows[0][39] = wxS("とても長い名前の項目その四十番、まだ続く名前");
+    t.rows[0][12] = wxS("少し長い名前の項目十三");
+    OutputDialog d(std::move(t));
+    d.Init();
+    d.dialog.Show();
+    PumpUntil([&] { return !d.dialog.IsSettling(); }, 5000);
+    ASSERT_GT(d.dialog.fieldBoxes[39]->GetSize().x, d.dialog.fieldBoxes[30]->GetSize().x) << "no wider box";
+    for (int c = 0; c < 4; ++c)
+        for (int r = 1; r < 10; ++r)
+            EXPECT_EQ(d.dialog.fieldBoxes[c * 10 + r]->GetPosition().x, d.dialog.fieldBoxes[c * 10]->GetPosition().x)
+                << "box " << c * 10 + r + 1;
+    d.dialog.Hide();
+}
+
 TEST(FileOutputDialog, WithoutAHeaderLineOrRecordsNoFieldIsOffered)
 {
     struct Case
@@ -461,6 +481,32 @@ TEST(FileOutputDialog, EveryFieldBoxRefreshesThePreview)
                     Preview(d.dialog).StartsWith(header + wxS("\n")))
             << k;
     }
+}
+
+// The preview cuts its lines at its edge rather than wrap them: its bars are
+// drawn beside the text, not only under the pointer, the sideways one while a
+// line is cut.
+TEST(FileOutputDialog, PreviewDrawsItsScrollBarsWhereItsLinesAreCut)
+{
+    OutputTable table = Table(13, 5);
+    table.rows[1][2] = wxString(wxUniChar(0x9577), 200);
+    OutputDialog d(table);
+    d.Init();
+    d.dialog.Show();
+    wxWindow* preview = Find(d.dialog, "ID_FORMATEXAMPLE");
+    const auto bars = [&](bool sideways) {
+        return PumpUntil(
+            [&] {
+                return NativeWindow::ShowsScrollBar(preview, wxVERTICAL) &&
+                       NativeWindow::ShowsScrollBar(preview, wxHORIZONTAL) == sideways;
+            },
+            3000);
+    };
+    EXPECT_TRUE(bars(true)) << "a line cut";
+    d.dialog.fieldBoxes[2]->SetValue(false);
+    Send(d.dialog.fieldBoxes[2], wxEVT_CHECKBOX);
+    EXPECT_TRUE(bars(false)) << "no line cut";
+    d.dialog.Hide();
 }
 
 // The text box cannot hold a NUL byte of the database; the preview shows the

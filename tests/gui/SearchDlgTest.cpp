@@ -287,6 +287,43 @@ TEST_F(SearchDlgTest, AWideLogoKeepsTheDialogOnTheScreen)
     EXPECT_TRUE(outer.Contains(close->GetScreenRect())) << "the close button is whole";
 }
 
+// On its way to its first place the dialog passes through narrower widths
+// than its title band needs: the constructed 560, and the sizes the toolkit
+// and a window manager go through. At every one its buttons keep their best
+// size, the band cut at its far end rather than squeezed; GTK complains of a
+// button given less than its own borders.
+TEST_F(SearchDlgTest, AWideLogoSqueezesNoButtonAtAnyWidth)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    const wxString logo = dir / "wide.png";
+    ASSERT_TRUE(wxImage(1300, 100).SaveFile(logo, wxBITMAP_TYPE_PNG));
+    settings.SearchLogoFilename = logo;
+    SearchDlg* dlg = Make();
+    const int need = dlg->GetSizer()->GetMinSize().GetWidth();
+    ASSERT_GT(need, 1000) << "the logo widens the band";
+    std::vector<wxButton*> buttons;
+    for (long id : {SearchDlg::ID_CLOSEBUTTON, SearchDlg::ID_SEARCH, SearchDlg::ID_SEARCHCANCEL,
+                    SearchDlg::ID_CLEARCOND})
+        buttons.push_back(Get<wxButton>(dlg, id));
+    for (int width : {0, 460, need / 2, need - 40, need - 1, need})
+    {
+        if (width > 0)
+        {
+            dlg->SetSize(wxSize(width, dlg->GetSize().GetHeight()));
+            dlg->Layout();
+        }
+        for (wxButton* button : buttons)
+        {
+            button->InvalidateBestSize();
+            const wxSize best = button->GetBestSize(), size = button->GetSize();
+            EXPECT_TRUE(size.x >= best.x && size.y >= best.y)
+                << button->GetLabel() << " " << size.x << "x" << size.y << " < best " << best.x << "x" << best.y
+                << " at " << (width > 0 ? wxString::Format("%d", width) : wxString("the constructed width"));
+        }
+    }
+}
+
 TEST_F(SearchDlgTest, FirstShowPlacesOnceAndResetsRows)
 {
     seams.desktop->displaySize = wxSize(1024, 768);
