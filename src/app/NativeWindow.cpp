@@ -377,3 +377,23 @@ int NativeWindow::ComboCellWidth(wxComboBox*, const wxString&)
     return -1;
 }
 #endif
+
+void NativeWindow::GiveFocus(wxWindow* control)
+{
+    control->SetFocus();
+    wxTopLevelWindow* top = wxDynamicCast(wxGetTopLevelParent(control), wxTopLevelWindow);
+    if (!top || !top->IsShown() || top->IsActive())
+        return;
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        wxTopLevelWindow* other = wxDynamicCast(window, wxTopLevelWindow);
+        if (other && other != top && other->IsActive())
+        {
+            // The toolkit asks the window manager with the time of the
+            // user's last input, which a manager that keeps windows from
+            // stealing the focus accepts.
+            top->Raise();
+            return;
+        }
+    }
+}

@@ -107,6 +107,8 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     Connect(wxEVT_INIT_DIALOG, wxInitDialogEventHandler(DetailDlg::OnInitDialog));
     Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart));
     Connect(wxEVT_ENTER_WINDOW, wxMouseEventHandler(DetailDlg::OnMouseEnter));
+    Bind(wxEVT_ACTIVATE, &DetailDlg::OnActivate, this);
+    m_keeperTimer.Bind(wxEVT_TIMER, &DetailDlg::OnKeeperTimer, this);
     // The title text holds the capture while it is dragged by; the handler
     // still runs on this window.
     m_title->Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart), nullptr, this);
@@ -162,8 +164,69 @@ void DetailDlg::OnInitDialog(wxInitDialogEvent&)
 
 bool DetailDlg::Show(bool show)
 {
+    if (!show)
+        StopKeeping();
     m_shownFrame.Asked(show);
     return wxDialog::Show(show);
+}
+
+namespace
+{
+// Checks after the show: a window manager that focuses a new window does so
+// once it maps it; the window counts as mapped for good after some of them
+// on the screen.
+const int KeeperInterval = 50;
+const int KeeperChecksOnScreen = 10;
+const int KeeperChecks = 400;
+} // namespace
+
+void DetailDlg::ShowWithoutFocus(wxWindow* keeper)
+{
+    if (IsShown())
+        return;
+    m_focusKeeper = keeper;
+    m_keeperChecks = 0;
+    m_keeperOnScreen = 0;
+    m_keeperTimer.Start(KeeperInterval);
+    ShowWithoutActivating();
+}
+
+void DetailDlg::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive() && m_focusKeeper)
+        CallAfter([this] { ReturnFocus(); });
+}
+
+void DetailDlg::OnKeeperTimer(wxTimerEvent&)
+{
+    if (NativeWindow::IsOnScreen(this))
+        ++m_keeperOnScreen;
+    // A show that never gets to the screen is given up on too.
+    if (m_keeperOnScreen < KeeperChecksOnScreen && ++m_keeperChecks < KeeperChecks)
+        return;
+    ReturnFocus();
+    StopKeeping();
+}
+
+void DetailDlg::ReturnFocus()
+{
+    if (!m_focusKeeper || !IsShown())
+        return;
+    // The mouse in this window brings the focus here.
+    if (GetScreenRect().Contains(wxGetMousePosition()))
+    {
+        StopKeeping();
+        return;
+    }
+    if (IsActive())
+        NativeWindow::GiveFocus(m_focusKeeper);
+}
+
+void DetailDlg::StopKeeping()
+{
+    m_focusKeeper = nullptr;
+    m_keeperTimer.Stop();
 }
 
 void DetailDlg::OnSize(wxSizeEvent& event)
@@ -495,7 +558,8 @@ void DetailDlg::OnEditorHidden(wxGridEvent& event)
 
 void DetailDlg::OnMouseEnter(wxMouseEvent&)
 {
-    m_grid->SetFocus();
+    StopKeeping();
+    NativeWindow::GiveFocus(m_grid);
 }
 
 void DetailDlg::OnCloseButton(wxCommandEvent&)
