@@ -82,4 +82,10 @@ public:
     // focus moved between a program's windows does elsewhere; the toolkit
     // alone moves it only inside a window. Never taken from other programs.
     static void GiveFocus(wxWindow* control);
+
+    // Hides the scroll bars of a scrolled control (a multi-line text box)
+    // that the size it is about to get leaves less than their least length;
+    // it still scrolls, by its keys and its caret. Shown again where it has
+    // room.
+    static void FitScrollBars(wxWindow* control, const wxSize& size);
 };

@@ -343,13 +343,14 @@ int DetailDlg::HeightAroundRows() const
 
 void DetailDlg::HoldHeight(int outerHeight)
 {
-    wxSize min(DetailPlacement::MinWidth, DetailPlacement::MinHeight), max = wxDefaultSize;
+    // The hints are the toolkit's outer size, whose idea of the frame may
+    // differ from the manager's.
+    const auto hint = [this](int outer) { return outer - m_shownFrame.Insets().Height() + GetSize().y - GetClientSize().y; };
+    // No lower than the title row and the grid's scroll bar need: below it
+    // GTK squeezes the bar at every size event.
+    wxSize min(DetailPlacement::MinWidth, std::max<int>(DetailPlacement::MinHeight, hint(LeastHeight()))), max = wxDefaultSize;
     if (outerHeight > 0)
-    {
-        // The hints are the toolkit's outer size, whose idea of the frame may
-        // differ from the manager's.
-        min.y = max.y = outerHeight - m_shownFrame.Insets().Height() + GetSize().y - GetClientSize().y;
-    }
+        min.y = max.y = hint(outerHeight);
     if (GetMinSize() != min || GetMaxSize() != max)
         SetSizeHints(min, max);
 }
