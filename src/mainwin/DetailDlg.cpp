@@ -121,6 +121,10 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_grid->SetDefaultCellBackgroundColour(wxColour(240, 255, 240));
     m_grid->SetDefaultRenderer(new GridStringRenderer);
     m_grid->SetDefaultEditor(new GridWrapEditor);
+    // The cursor's frame is the editor's look: a cell given up with Escape
+    // would still seem open.
+    m_grid->SetCellHighlightPenWidth(0);
+    m_grid->SetCellHighlightROPenWidth(0);
     m_grid->DisableDragColMove();
     m_grid->SetSelectionMode(wxGrid::wxGridSelectCells);
 }
@@ -236,6 +240,23 @@ void DetailDlg::OnSize(wxSizeEvent& event)
         return;
     FitValueColumn(m_shownFrame.OuterSize().x);
     Place(m_autoResize);
+    // An open editor keeps the size of the cell it was opened on: it follows
+    // the cell once the grid has its new size.
+    if (m_grid->IsCellEditControlShown())
+        CallAfter(&DetailDlg::FitEditor);
+}
+
+void DetailDlg::FitEditor()
+{
+    if (!m_grid->IsCellEditControlShown())
+        return;
+    const int row = m_grid->GetGridCursorRow(), col = m_grid->GetGridCursorCol();
+    wxGridCellEditor* editor = m_grid->GetCellEditor(row, col);
+    wxRect cell = m_grid->CellToRect(row, col);
+    cell.SetPosition(m_grid->CalcScrolledPosition(cell.GetPosition()));
+    editor->SetSize(cell);
+    editor->DecRef();
+    m_grid->GetGridWindow()->Refresh();
 }
 
 void DetailDlg::FitValueColumn(int outerWidth)

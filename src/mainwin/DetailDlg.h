@@ -83,6 +83,8 @@ private:
     void Drag(wxWindow* capturer);
     // The value column takes the width the window leaves it at this outer width.
     void FitValueColumn(int outerWidth);
+    // The open cell editor to its cell's size and place.
+    void FitEditor();
     void ApplySwitches();
     int MinWindowWidth() const;
     int HeightAroundRows() const;

@@ -36,3 +36,11 @@ void GridWrapEditor::SetSize(const wxRect& rect)
     NativeWindow::FitScrollBars(control, bound.GetSize());
     wxGridCellAutoWrapStringEditor::SetSize(bound);
 }
+
+void GridWrapEditor::BeginEdit(int row, int col, wxGrid* grid)
+{
+    wxGridCellAutoWrapStringEditor::BeginEdit(row, col, grid);
+    // The whole value is selected with the caret at its start, and the text
+    // scrolled to its end: the caret's line is brought into view.
+    Text()->ShowPosition(Text()->GetInsertionPoint());
+}

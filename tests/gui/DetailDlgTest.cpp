@@ -58,6 +58,9 @@ protected:
     void TearDown() override
     {
         WindowDragger::SetMouseSource(nullptr);
+        // A test that stopped with an editor open.
+        if (dlg && Grid().IsCellEditControlShown())
+            Grid().DisableCellEditControl();
         if (dlg)
             dlg->Destroy();
         wxGetApp().Detail = nullptr;
@@ -775,6 +778,120 @@ TEST_F(DetailDlgTest, AWindowAsLowAsItGoesSqueezesNoControl)
         }
         EXPECT_GT(dlg->GetMinSize().y, DetailPlacement::MinHeight) << "the grid's least height holds it";
         EXPECT_EQ(dlg->GetMinSize().x, DetailPlacement::MinWidth);
+        dlg->Destroy();
+        dlg = nullptr;
+        PumpEvents();
+    }
+}
+
+// A real click on a tall value in part of its cell in view, at the top of
+// the grid and scrolled to the end: the editor covers the part in view,
+// its caret's line shown, with rows of one line and rows as high as their text.
+TEST_F(DetailDlgTest, ATallValuesEditorCoversThePartInViewWithItsCaret)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    FillStore(12, 1);
+    wxString value;
+    for (int i = 0; i < 600; ++i)
+        value += wxString::Format(wxS("値%d、"), i);
+    store->SetField(1, 10, value);
+    for (const bool autoRowSize : {true, false})
+    {
+        SCOPED_TRACE(autoRowSize ? "rows as high as their text" : "rows of one line");
+        settings.AutoRowSize = autoRowSize;
+        settings.FieldListHeight[10] = autoRowSize ? 0 : 600;
+        Make().SetupFields();
+        dlg->SetRecord(1);
+        ShowPlaced(dlg);
+        dlg->SetSize(400, 400);
+        ASSERT_TRUE(PumpUntil([&] { return dlg->GetFrameRect().GetSize() == wxSize(400, 400); }, 5000));
+        PumpEvents();
+        wxWindow* area = Grid().GetGridWindow();
+        for (const bool scrolled : {false, true})
+        {
+            SCOPED_TRACE(scrolled ? "scrolled to the end" : "at the top");
+            if (scrolled)
+                Grid().Scroll(0, Grid().GetNumberRows() * 100);
+            PumpUntil([] { return false; }, 100);
+            UserInput user;
+            user.ClickCell(Grid(), 10, 0);
+            ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
+            PumpUntil([] { return false; }, 200);
+            const wxRect cell(Grid().CalcScrolledPosition(Grid().CellToRect(10, 0).GetTopLeft()),
+                              Grid().CellToRect(10, 0).GetSize());
+            const wxRect shown = cell.Intersect(wxRect(area->GetClientSize()));
+            ASSERT_LT(shown.height, cell.height) << "the value fits into view";
+            wxTextCtrl* editor = wxDynamicCast(Grid().GetCellEditor(10, 0)->GetWindow(), wxTextCtrl);
+            ASSERT_NE(editor, nullptr);
+            const wxRect rect = editor->GetRect();
+            EXPECT_LE(std::abs(rect.y - shown.y), 2) << "editor at " << rect.y << ", the cell in view from " << shown.y;
+            EXPECT_LE(std::abs(rect.GetBottom() - shown.GetBottom()), 2)
+                << "editor ends at " << rect.GetBottom() << ", the cell in view at " << shown.GetBottom();
+            const wxPoint caret = editor->PositionToCoords(editor->GetInsertionPoint());
+            EXPECT_TRUE(wxRect(editor->GetClientSize()).Contains(caret))
+                << "caret at " << caret.x << "," << caret.y << " outside the editor's " << rect.width << "x" << rect.height;
+            user.Press(WXK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([&] { return !Grid().IsCellEditControlShown(); }, 5000));
+            PumpEvents();
+        }
+        dlg->Destroy();
+        dlg = nullptr;
+        PumpEvents();
+    }
+}
+
+// Widened and narrowed with a value's editor open: the editor follows its
+// cell, so no part of the cell is left blank, and the typed text stays.
+TEST_F(DetailDlgTest, AnOpenEditorFollowsItsCellWhenTheWindowIsResized)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    FillStore(6, 1);
+    store->SetField(1, 2, wxString(wxUniChar(0x6F22), 150));
+    for (const bool autoResize : {false, true})
+    {
+        SCOPED_TRACE(autoResize ? "height follows the rows" : "height the user's");
+        settings.AutoRowSize = true;
+        settings.AutoResizeDetail = autoResize;
+        Make().SetupFields();
+        dlg->SetRecord(1);
+        ShowPlaced(dlg);
+        UserInput user;
+        user.ClickCell(Grid(), 2, 0);
+        ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
+        wxTextCtrl* editor = wxDynamicCast(Grid().GetCellEditor(2, 0)->GetWindow(), wxTextCtrl);
+        ASSERT_NE(editor, nullptr);
+        user.Press(WXK_END);
+        user.Press('x');
+        int width = dlg->GetFrameRect().width;
+        for (const int dx : {-100, 60})
+        {
+            SCOPED_TRACE(dx);
+            width += dx;
+            if (wxGetenv("VORLISK_WM"))
+            {
+                ASSERT_TRUE(Xdotool({"mousemove", "--sync", "0", "0"}));
+                DragCorner(dlg, dx, 0);
+            }
+            else
+                dlg->SetSize(width, dlg->GetSize().y);
+            EXPECT_TRUE(PumpUntil([&] { return dlg->GetFrameRect().width == width; }, 5000));
+            PumpUntil([] { return false; }, 200);
+            if (!Grid().IsCellEditControlShown())
+                continue;
+            const wxRect cell(Grid().CalcScrolledPosition(Grid().CellToRect(2, 0).GetTopLeft()),
+                              Grid().CellToRect(2, 0).GetSize());
+            const wxRect shown = cell.Intersect(wxRect(Grid().GetGridWindow()->GetClientSize()));
+            const wxRect rect = editor->GetRect();
+            EXPECT_LE(std::abs(rect.x - shown.x), 2);
+            EXPECT_LE(std::abs(rect.GetRight() - shown.GetRight()), 2)
+                << "editor ends at " << rect.GetRight() << ", its cell at " << shown.GetRight();
+            EXPECT_LE(std::abs(rect.GetBottom() - shown.GetBottom()), 2);
+        }
+        if (Grid().IsCellEditControlShown())
+            EXPECT_TRUE(editor->GetValue().EndsWith("x"));
+        else
+            EXPECT_TRUE(Grid().GetCellValue(2, 0).EndsWith("x")) << "the typed text is kept";
+        Grid().DisableCellEditControl();
         dlg->Destroy();
         dlg = nullptr;
         PumpEvents();
