@@ -410,7 +410,8 @@ GtkPolicyType FittedPolicy(GtkScrolledWindow* scrolled, int orient, GtkPolicyTyp
     GObject* object = G_OBJECT(scrolled);
     if (!g_object_get_data(object, OwnPolicy[index]))
         g_object_set_data(object, OwnPolicy[index], GINT_TO_POINTER(current + 1));
-    const GtkPolicyType own = static_cast<GtkPolicyType>(GPOINTER_TO_INT(g_object_get_data(object, OwnPolicy[index])) - 1);
+    const int kept = GPOINTER_TO_INT(g_object_get_data(object, OwnPolicy[index]));
+    const GtkPolicyType own = static_cast<GtkPolicyType>(kept - 1);
     GtkWidget* bar = orient == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
                                             : gtk_scrolled_window_get_vscrollbar(scrolled);
     if (!bar || own == GTK_POLICY_NEVER || own == GTK_POLICY_EXTERNAL)

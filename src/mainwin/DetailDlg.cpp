@@ -366,10 +366,13 @@ void DetailDlg::HoldHeight(int outerHeight)
 {
     // The hints are the toolkit's outer size, whose idea of the frame may
     // differ from the manager's.
-    const auto hint = [this](int outer) { return outer - m_shownFrame.Insets().Height() + GetSize().y - GetClientSize().y; };
+    const auto hint = [this](int outer) {
+        return outer - m_shownFrame.Insets().Height() + GetSize().y - GetClientSize().y;
+    };
     // No lower than the title row and the grid's scroll bar need: below it
     // GTK squeezes the bar at every size event.
-    wxSize min(DetailPlacement::MinWidth, std::max<int>(DetailPlacement::MinHeight, hint(LeastHeight()))), max = wxDefaultSize;
+    wxSize min(DetailPlacement::MinWidth, std::max<int>(DetailPlacement::MinHeight, hint(LeastHeight())));
+    wxSize max = wxDefaultSize;
     if (outerHeight > 0)
         min.y = max.y = hint(outerHeight);
     if (GetMinSize() != min || GetMaxSize() != max)

@@ -729,11 +729,13 @@ TEST_F(DetailDlgTest, EscapeEndsTheEditingOfALongValueAsItWas)
         user.ClickCell(Grid(), 1, 0);
         ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
         wxWindow* editor = Grid().GetCellEditor(1, 0)->GetWindow();
-        ASSERT_TRUE(PumpUntil([&] { return editor->HasFocus() || editor->IsDescendant(wxWindow::FindFocus()); }, 5000))
+        const auto editorHasKeys = [&] { return editor->HasFocus() || editor->IsDescendant(wxWindow::FindFocus()); };
+        ASSERT_TRUE(PumpUntil(editorHasKeys, 5000))
             << "the editor never got the keys";
         user.Press('x');
         user.Press(WXK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([&] { return !Grid().IsCellEditControlShown(); }, 5000)) << "Escape left the editor open";
+        EXPECT_TRUE(PumpUntil([&] { return !Grid().IsCellEditControlShown(); }, 5000))
+            << "Escape left the editor open";
         EXPECT_EQ(Grid().GetCellValue(1, 0), value);
         dlg->Destroy();
         dlg = nullptr;
@@ -824,12 +826,14 @@ TEST_F(DetailDlgTest, ATallValuesEditorCoversThePartInViewWithItsCaret)
             wxTextCtrl* editor = wxDynamicCast(Grid().GetCellEditor(10, 0)->GetWindow(), wxTextCtrl);
             ASSERT_NE(editor, nullptr);
             const wxRect rect = editor->GetRect();
-            EXPECT_LE(std::abs(rect.y - shown.y), 2) << "editor at " << rect.y << ", the cell in view from " << shown.y;
+            EXPECT_LE(std::abs(rect.y - shown.y), 2)
+                << "editor at " << rect.y << ", the cell in view from " << shown.y;
             EXPECT_LE(std::abs(rect.GetBottom() - shown.GetBottom()), 2)
                 << "editor ends at " << rect.GetBottom() << ", the cell in view at " << shown.GetBottom();
             const wxPoint caret = editor->PositionToCoords(editor->GetInsertionPoint());
             EXPECT_TRUE(wxRect(editor->GetClientSize()).Contains(caret))
-                << "caret at " << caret.x << "," << caret.y << " outside the editor's " << rect.width << "x" << rect.height;
+                << "caret at " << caret.x << "," << caret.y << " outside the editor's " << rect.width << "x"
+                << rect.height;
             user.Press(WXK_ESCAPE);
             EXPECT_TRUE(PumpUntil([&] { return !Grid().IsCellEditControlShown(); }, 5000));
             PumpEvents();
