@@ -377,3 +377,70 @@ int NativeWindow::ComboCellWidth(wxComboBox*, const wxString&)
     return -1;
 }
 #endif
+
+void NativeWindow::GiveFocus(wxWindow* control)
+{
+    control->SetFocus();
+    wxTopLevelWindow* top = wxDynamicCast(wxGetTopLevelParent(control), wxTopLevelWindow);
+    if (!top || !top->IsShown() || top->IsActive())
+        return;
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        wxTopLevelWindow* other = wxDynamicCast(window, wxTopLevelWindow);
+        if (other && other != top && other->IsActive())
+        {
+            // The toolkit asks the window manager with the time of the
+            // user's last input, which a manager that keeps windows from
+            // stealing the focus accepts.
+            top->Raise();
+            return;
+        }
+    }
+}
+
+#ifdef __WXGTK__
+namespace
+{
+// The policy a scroll bar had before it was hidden for want of room.
+const char* const OwnPolicy[] = {"vorlisk-own-hpolicy", "vorlisk-own-vpolicy"};
+
+GtkPolicyType FittedPolicy(GtkScrolledWindow* scrolled, int orient, GtkPolicyType current, int length)
+{
+    const int index = orient == wxHORIZONTAL ? 0 : 1;
+    GObject* object = G_OBJECT(scrolled);
+    if (!g_object_get_data(object, OwnPolicy[index]))
+        g_object_set_data(object, OwnPolicy[index], GINT_TO_POINTER(current + 1));
+    const int kept = GPOINTER_TO_INT(g_object_get_data(object, OwnPolicy[index]));
+    const GtkPolicyType own = static_cast<GtkPolicyType>(kept - 1);
+    GtkWidget* bar = orient == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
+                                            : gtk_scrolled_window_get_vscrollbar(scrolled);
+    if (!bar || own == GTK_POLICY_NEVER || own == GTK_POLICY_EXTERNAL)
+        return own;
+    int least = 0;
+    if (orient == wxHORIZONTAL)
+        gtk_widget_get_preferred_width(bar, &least, nullptr);
+    else
+        gtk_widget_get_preferred_height(bar, &least, nullptr);
+    return length < least ? GTK_POLICY_EXTERNAL : own;
+}
+} // namespace
+
+void NativeWindow::FitScrollBars(wxWindow* control, const wxSize& size)
+{
+    GtkScrolledWindow* scrolled = ScrolledOf(control);
+    if (!scrolled)
+        return;
+    GtkPolicyType h = GTK_POLICY_AUTOMATIC, v = GTK_POLICY_AUTOMATIC;
+    gtk_scrolled_window_get_policy(scrolled, &h, &v);
+    // The frame around the content takes its part of the length too.
+    const wxSize inside = size - (control->GetSize() - control->GetClientSize());
+    const GtkPolicyType fh = FittedPolicy(scrolled, wxHORIZONTAL, h, inside.x);
+    const GtkPolicyType fv = FittedPolicy(scrolled, wxVERTICAL, v, inside.y);
+    if (fh != h || fv != v)
+        gtk_scrolled_window_set_policy(scrolled, fh, fv);
+}
+#else
+void NativeWindow::FitScrollBars(wxWindow*, const wxSize&)
+{
+}
+#endif

@@ -76,4 +76,16 @@ public:
     // The width the list's cells ask for to show text; -1 where the toolkit
     // has no such cells.
     static int ComboCellWidth(wxComboBox* box, const wxString& text);
+
+    // Gives the control the keyboard focus. Where another window of the
+    // program holds the desktop's focus, the control's window takes it, as a
+    // focus moved between a program's windows does elsewhere; the toolkit
+    // alone moves it only inside a window. Never taken from other programs.
+    static void GiveFocus(wxWindow* control);
+
+    // Hides the scroll bars of a scrolled control (a multi-line text box)
+    // that the size it is about to get leaves less than their least length;
+    // it still scrolls, by its keys and its caret. Shown again where it has
+    // room.
+    static void FitScrollBars(wxWindow* control, const wxSize& size);
 };

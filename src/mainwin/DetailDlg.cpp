@@ -107,6 +107,8 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     Connect(wxEVT_INIT_DIALOG, wxInitDialogEventHandler(DetailDlg::OnInitDialog));
     Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart));
     Connect(wxEVT_ENTER_WINDOW, wxMouseEventHandler(DetailDlg::OnMouseEnter));
+    Bind(wxEVT_ACTIVATE, &DetailDlg::OnActivate, this);
+    m_keeperTimer.Bind(wxEVT_TIMER, &DetailDlg::OnKeeperTimer, this);
     // The title text holds the capture while it is dragged by; the handler
     // still runs on this window.
     m_title->Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DetailDlg::OnDragStart), nullptr, this);
@@ -119,6 +121,10 @@ DetailDlg::DetailDlg(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     m_grid->SetDefaultCellBackgroundColour(wxColour(240, 255, 240));
     m_grid->SetDefaultRenderer(new GridStringRenderer);
     m_grid->SetDefaultEditor(new GridWrapEditor);
+    // The cursor's frame is the editor's look: a cell given up with Escape
+    // would still seem open.
+    m_grid->SetCellHighlightPenWidth(0);
+    m_grid->SetCellHighlightROPenWidth(0);
     m_grid->DisableDragColMove();
     m_grid->SetSelectionMode(wxGrid::wxGridSelectCells);
 }
@@ -162,8 +168,69 @@ void DetailDlg::OnInitDialog(wxInitDialogEvent&)
 
 bool DetailDlg::Show(bool show)
 {
+    if (!show)
+        StopKeeping();
     m_shownFrame.Asked(show);
     return wxDialog::Show(show);
+}
+
+namespace
+{
+// Checks after the show: a window manager that focuses a new window does so
+// once it maps it; the window counts as mapped for good after some of them
+// on the screen.
+const int KeeperInterval = 50;
+const int KeeperChecksOnScreen = 10;
+const int KeeperChecks = 400;
+} // namespace
+
+void DetailDlg::ShowWithoutFocus(wxWindow* keeper)
+{
+    if (IsShown())
+        return;
+    m_focusKeeper = keeper;
+    m_keeperChecks = 0;
+    m_keeperOnScreen = 0;
+    m_keeperTimer.Start(KeeperInterval);
+    ShowWithoutActivating();
+}
+
+void DetailDlg::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive() && m_focusKeeper)
+        CallAfter([this] { ReturnFocus(); });
+}
+
+void DetailDlg::OnKeeperTimer(wxTimerEvent&)
+{
+    if (NativeWindow::IsOnScreen(this))
+        ++m_keeperOnScreen;
+    // A show that never gets to the screen is given up on too.
+    if (m_keeperOnScreen < KeeperChecksOnScreen && ++m_keeperChecks < KeeperChecks)
+        return;
+    ReturnFocus();
+    StopKeeping();
+}
+
+void DetailDlg::ReturnFocus()
+{
+    if (!m_focusKeeper || !IsShown())
+        return;
+    // The mouse in this window brings the focus here.
+    if (GetScreenRect().Contains(wxGetMousePosition()))
+    {
+        StopKeeping();
+        return;
+    }
+    if (IsActive())
+        NativeWindow::GiveFocus(m_focusKeeper);
+}
+
+void DetailDlg::StopKeeping()
+{
+    m_focusKeeper = nullptr;
+    m_keeperTimer.Stop();
 }
 
 void DetailDlg::OnSize(wxSizeEvent& event)
@@ -173,6 +240,23 @@ void DetailDlg::OnSize(wxSizeEvent& event)
         return;
     FitValueColumn(m_shownFrame.OuterSize().x);
     Place(m_autoResize);
+    // An open editor keeps the size of the cell it was opened on: it follows
+    // the cell once the grid has its new size.
+    if (m_grid->IsCellEditControlShown())
+        CallAfter(&DetailDlg::FitEditor);
+}
+
+void DetailDlg::FitEditor()
+{
+    if (!m_grid->IsCellEditControlShown())
+        return;
+    const int row = m_grid->GetGridCursorRow(), col = m_grid->GetGridCursorCol();
+    wxGridCellEditor* editor = m_grid->GetCellEditor(row, col);
+    wxRect cell = m_grid->CellToRect(row, col);
+    cell.SetPosition(m_grid->CalcScrolledPosition(cell.GetPosition()));
+    editor->SetSize(cell);
+    editor->DecRef();
+    m_grid->GetGridWindow()->Refresh();
 }
 
 void DetailDlg::FitValueColumn(int outerWidth)
@@ -280,13 +364,17 @@ int DetailDlg::HeightAroundRows() const
 
 void DetailDlg::HoldHeight(int outerHeight)
 {
-    wxSize min(DetailPlacement::MinWidth, DetailPlacement::MinHeight), max = wxDefaultSize;
+    // The hints are the toolkit's outer size, whose idea of the frame may
+    // differ from the manager's.
+    const auto hint = [this](int outer) {
+        return outer - m_shownFrame.Insets().Height() + GetSize().y - GetClientSize().y;
+    };
+    // No lower than the title row and the grid's scroll bar need: below it
+    // GTK squeezes the bar at every size event.
+    wxSize min(DetailPlacement::MinWidth, std::max<int>(DetailPlacement::MinHeight, hint(LeastHeight())));
+    wxSize max = wxDefaultSize;
     if (outerHeight > 0)
-    {
-        // The hints are the toolkit's outer size, whose idea of the frame may
-        // differ from the manager's.
-        min.y = max.y = outerHeight - m_shownFrame.Insets().Height() + GetSize().y - GetClientSize().y;
-    }
+        min.y = max.y = hint(outerHeight);
     if (GetMinSize() != min || GetMaxSize() != max)
         SetSizeHints(min, max);
 }
@@ -495,7 +583,8 @@ void DetailDlg::OnEditorHidden(wxGridEvent& event)
 
 void DetailDlg::OnMouseEnter(wxMouseEvent&)
 {
-    m_grid->SetFocus();
+    StopKeeping();
+    NativeWindow::GiveFocus(m_grid);
 }
 
 void DetailDlg::OnCloseButton(wxCommandEvent&)

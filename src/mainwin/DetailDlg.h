@@ -2,6 +2,8 @@
 #include "app/ShownFrame.h"
 #include <wx/dialog.h>
 #include <wx/grid.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 class wxButton;
 class wxPanel;
@@ -44,6 +46,11 @@ public:
     // last shown.
     wxRect GetFrameRect() const { return m_shownFrame.Get(); }
     bool Show(bool show = true) override;
+    // Shown without taking the keyboard from the keeper, a control of
+    // another window: mapped without the focus, and the focus given back
+    // where a window manager gives it to this window all the same, until the
+    // mouse comes into it.
+    void ShowWithoutFocus(wxWindow* keeper);
     wxGrid* GetGrid() const { return m_grid; }
 
     // Reads the rows from this store instead of the main window's record list.
@@ -67,10 +74,17 @@ private:
     void OnDragStart(wxMouseEvent& event);
     void OnMouseEnter(wxMouseEvent& event);
     void OnCloseButton(wxCommandEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnKeeperTimer(wxTimerEvent& event);
+    // The focus back to its keeper, unless the mouse is in this window.
+    void ReturnFocus();
+    void StopKeeping();
 
     void Drag(wxWindow* capturer);
     // The value column takes the width the window leaves it at this outer width.
     void FitValueColumn(int outerWidth);
+    // The open cell editor to its cell's size and place.
+    void FitEditor();
     void ApplySwitches();
     int MinWindowWidth() const;
     int HeightAroundRows() const;
@@ -106,6 +120,9 @@ private:
     bool m_autoResize = false;
     const RecordStore* m_store = nullptr;
     int m_askedHeight = -1; // the height last asked for in answer to a size event
+    wxWeakRef<wxWindow> m_focusKeeper; // keeps the focus while this window is mapped
+    wxTimer m_keeperTimer;
+    int m_keeperChecks = 0, m_keeperOnScreen = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,6 @@
 #include "app/Gui.h"
 #include "mainwin/GridWrapEditor.h"
+#include "app/NativeWindow.h"
 
 namespace
 {
@@ -30,5 +31,16 @@ void GridWrapEditor::SetSize(const wxRect& rect)
     // The detail grid freezes no rows or columns: its cell area is the one
     // that scrolls.
     cell.SetPosition(grid->CalcScrolledPosition(cell.GetPosition()));
-    wxGridCellAutoWrapStringEditor::SetSize(Bound(rect, cell, area->GetClientSize()));
+    const wxRect bound = Bound(rect, cell, area->GetClientSize());
+    // A cell of one line is lower than the editor's scroll bar can be.
+    NativeWindow::FitScrollBars(control, bound.GetSize());
+    wxGridCellAutoWrapStringEditor::SetSize(bound);
+}
+
+void GridWrapEditor::BeginEdit(int row, int col, wxGrid* grid)
+{
+    wxGridCellAutoWrapStringEditor::BeginEdit(row, col, grid);
+    // The whole value is selected with the caret at its start, and the text
+    // scrolled to its end: the caret's line is brought into view.
+    Text()->ShowPosition(Text()->GetInsertionPoint());
 }

@@ -11,5 +11,6 @@ public:
     GridWrapEditor(const GridWrapEditor& other) = default;
 
     void SetSize(const wxRect& rect) override;
+    void BeginEdit(int row, int col, wxGrid* grid) override;
     wxGridCellEditor* Clone() const override { return new GridWrapEditor(*this); }
 };

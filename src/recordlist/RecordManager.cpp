@@ -176,8 +176,14 @@ bool RecordManager::IsDetailShown() const
 
 void RecordManager::ShowDetail(bool show)
 {
-    if (DetailDlg* detail = wxGetApp().Detail)
-        detail->Show(show);
+    DetailDlg* detail = wxGetApp().Detail;
+    if (!detail)
+        return;
+    // The list keeps the keyboard: Up and Down go on moving its selection.
+    if (show)
+        detail->ShowWithoutFocus(m_grid);
+    else
+        detail->Show(false);
 }
 
 void RecordManager::OpenDetailPage()
@@ -273,7 +279,7 @@ void RecordManager::OnGridSelectCell(wxGridEvent& event)
         OpenDetailPage();
     m_store.SetForceShow(false);
     m_store.SetForceOpen(false);
-    m_grid->SetFocus();
+    NativeWindow::GiveFocus(m_grid);
 }
 
 void RecordManager::OnKeyDown(wxKeyEvent& event)
@@ -305,7 +311,7 @@ void RecordManager::OnKeyDown(wxKeyEvent& event)
 
 void RecordManager::OnMouseEnter(wxMouseEvent& event)
 {
-    m_grid->SetFocus();
+    NativeWindow::GiveFocus(m_grid);
     event.Skip();
 }
 

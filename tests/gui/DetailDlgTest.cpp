@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 #include "GuiTestUtil.h"
 #include "../core/TestUtil.h"
+#include "app/NativeWindow.h"
 #include "mainwin/DetailDlg.h"
 #include "mainwin/DetailPlacement.h"
 #include "mainwin/WindowDragger.h"
@@ -9,6 +10,8 @@
 #include "recordlist/RecordManager.h"
 #include "searchdlg/SearchDlg.h"
 #include "records/RecordStore.h"
+
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -55,6 +58,9 @@ protected:
     void TearDown() override
     {
         WindowDragger::SetMouseSource(nullptr);
+        // A test that stopped with an editor open.
+        if (dlg && Grid().IsCellEditControlShown())
+            Grid().DisableCellEditControl();
         if (dlg)
             dlg->Destroy();
         wxGetApp().Detail = nullptr;
@@ -413,7 +419,9 @@ TEST_F(DetailDlgTest, FirstShowingWithoutStoredValuesOrSearchDialog)
     ShowAndWait(dlg);
     EXPECT_EQ(dlg->GetSize().x, display.x / 3) << "a third of the display";
     EXPECT_EQ(dlg->GetPosition(), wxPoint(display.x - display.x / 3, 0)) << "at its right edge";
-    EXPECT_EQ(dlg->GetMinSize(), wxSize(200, 60));
+    // No lower than its title row and its grid's scroll bar need.
+    EXPECT_EQ(dlg->GetMinSize().x, 200);
+    EXPECT_GT(dlg->GetMinSize().y, 60);
 }
 
 TEST_F(DetailDlgTest, DraggingMovesTheWindowByTheMouseOffset)
@@ -668,6 +676,228 @@ TEST_F(DetailDlgTest, ATallValuesEditorStaysInsideItsCellAndTheVisibleArea)
         EXPECT_GT(editor.height, 3 * Grid().GetRowSize(0)) << "the editor shows its part of the value";
         Grid().DisableCellEditControl();
         // The put-away editor goes before the grid scrolls.
+        PumpEvents();
+    }
+}
+
+// A real click on a value and real keys, as a user edits it: the pointer
+// rests on the cell, where the window takes the keys.
+struct UserInput
+{
+    wxUIActionSimulator input;
+    void PointAt(wxWindow* window, const wxPoint& at)
+    {
+        input.MouseMove(window->ClientToScreen(at));
+        PumpUntil([] { return false; }, 100);
+    }
+    void ClickCell(wxGrid& grid, int row, int col)
+    {
+        // The middle of the cell's visible part.
+        const wxRect cell(grid.CalcScrolledPosition(grid.CellToRect(row, col).GetTopLeft()),
+                          grid.CellToRect(row, col).GetSize());
+        const wxRect shown = cell.Intersect(wxRect(grid.GetGridWindow()->GetClientSize()));
+        PointAt(grid.GetGridWindow(), wxPoint(shown.x + shown.width / 2, shown.y + shown.height / 2));
+        input.MouseClick();
+        PumpUntil([] { return false; }, 100);
+    }
+    void Press(int key)
+    {
+        input.Char(key);
+        PumpUntil([] { return false; }, 100);
+    }
+};
+
+// A value longer than its cell, edited and given up with Escape, with rows
+// of one line and rows as high as their text: no part of the editor is
+// squeezed below its least size, and the value stays as it was.
+TEST_F(DetailDlgTest, EscapeEndsTheEditingOfALongValueAsItWas)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    FillStore(3, 1);
+    wxString value;
+    for (int i = 0; i < 40; ++i)
+        value += wxString::Format(wxS("長い値の %d 行目、"), i);
+    store->SetField(1, 1, value);
+    for (const bool autoRowSize : {false, true})
+    {
+        SCOPED_TRACE(autoRowSize ? "rows as high as their text" : "rows of one line");
+        settings.AutoRowSize = autoRowSize;
+        Make().SetupFields();
+        dlg->SetRecord(1);
+        ShowPlaced(dlg);
+        UserInput user;
+        user.ClickCell(Grid(), 1, 0);
+        ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
+        wxWindow* editor = Grid().GetCellEditor(1, 0)->GetWindow();
+        const auto editorHasKeys = [&] { return editor->HasFocus() || editor->IsDescendant(wxWindow::FindFocus()); };
+        ASSERT_TRUE(PumpUntil(editorHasKeys, 5000))
+            << "the editor never got the keys";
+        user.Press('x');
+        user.Press(WXK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&] { return !Grid().IsCellEditControlShown(); }, 5000))
+            << "Escape left the editor open";
+        EXPECT_EQ(Grid().GetCellValue(1, 0), value);
+        dlg->Destroy();
+        dlg = nullptr;
+        PumpEvents();
+    }
+}
+
+// Made as low as it goes with its height the user's: no control below its
+// least size, the title row and the grid's scroll bar whole, with rows of
+// one line and rows as high as their text.
+TEST_F(DetailDlgTest, AWindowAsLowAsItGoesSqueezesNoControl)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    FillStore(8, 1);
+    store->SetField(1, 2, wxString(wxUniChar(0x6F22), 300));
+    for (const bool autoRowSize : {false, true})
+    {
+        SCOPED_TRACE(autoRowSize ? "rows as high as their text" : "rows of one line");
+        settings.AutoRowSize = autoRowSize;
+        Make().SetupFields();
+        dlg->SetRecord(1);
+        ShowPlaced(dlg);
+        int width = dlg->GetFrameRect().width;
+        // Down to the least and a little above it, as a user's drags go;
+        // each a little narrower, so that the drag is seen to have been done.
+        for (const int height : {int(DetailPlacement::MinHeight), 70, 84, 120})
+        {
+            SCOPED_TRACE(height);
+            width -= 8;
+            if (wxGetenv("VORLISK_WM"))
+            {
+                // From elsewhere: xdotool waits for a move to where the pointer is.
+                ASSERT_TRUE(Xdotool({"mousemove", "--sync", "0", "0"}));
+                DragCorner(dlg, -8, height - dlg->GetFrameRect().height);
+            }
+            else
+                dlg->SetSize(width, height);
+            EXPECT_TRUE(PumpUntil([&] { return dlg->GetFrameRect().width == width; }, 5000));
+            PumpUntil([] { return false; }, 100);
+            EXPECT_GE(Grid().GetSize().y, NativeWindow::LeastSize(&Grid()).y) << "the grid squeezed";
+            EXPECT_LE(Grid().GetRect().GetBottom(), dlg->GetClientSize().y - 1) << "the grid cut";
+        }
+        EXPECT_GT(dlg->GetMinSize().y, DetailPlacement::MinHeight) << "the grid's least height holds it";
+        EXPECT_EQ(dlg->GetMinSize().x, DetailPlacement::MinWidth);
+        dlg->Destroy();
+        dlg = nullptr;
+        PumpEvents();
+    }
+}
+
+// A real click on a tall value in part of its cell in view, at the top of
+// the grid and scrolled to the end: the editor covers the part in view,
+// its caret's line shown, with rows of one line and rows as high as their text.
+TEST_F(DetailDlgTest, ATallValuesEditorCoversThePartInViewWithItsCaret)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    FillStore(12, 1);
+    wxString value;
+    for (int i = 0; i < 600; ++i)
+        value += wxString::Format(wxS("値%d、"), i);
+    store->SetField(1, 10, value);
+    for (const bool autoRowSize : {true, false})
+    {
+        SCOPED_TRACE(autoRowSize ? "rows as high as their text" : "rows of one line");
+        settings.AutoRowSize = autoRowSize;
+        settings.FieldListHeight[10] = autoRowSize ? 0 : 600;
+        Make().SetupFields();
+        dlg->SetRecord(1);
+        ShowPlaced(dlg);
+        dlg->SetSize(400, 400);
+        ASSERT_TRUE(PumpUntil([&] { return dlg->GetFrameRect().GetSize() == wxSize(400, 400); }, 5000));
+        PumpEvents();
+        wxWindow* area = Grid().GetGridWindow();
+        for (const bool scrolled : {false, true})
+        {
+            SCOPED_TRACE(scrolled ? "scrolled to the end" : "at the top");
+            if (scrolled)
+                Grid().Scroll(0, Grid().GetNumberRows() * 100);
+            PumpUntil([] { return false; }, 100);
+            UserInput user;
+            user.ClickCell(Grid(), 10, 0);
+            ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
+            PumpUntil([] { return false; }, 200);
+            const wxRect cell(Grid().CalcScrolledPosition(Grid().CellToRect(10, 0).GetTopLeft()),
+                              Grid().CellToRect(10, 0).GetSize());
+            const wxRect shown = cell.Intersect(wxRect(area->GetClientSize()));
+            ASSERT_LT(shown.height, cell.height) << "the value fits into view";
+            wxTextCtrl* editor = wxDynamicCast(Grid().GetCellEditor(10, 0)->GetWindow(), wxTextCtrl);
+            ASSERT_NE(editor, nullptr);
+            const wxRect rect = editor->GetRect();
+            EXPECT_LE(std::abs(rect.y - shown.y), 2)
+                << "editor at " << rect.y << ", the cell in view from " << shown.y;
+            EXPECT_LE(std::abs(rect.GetBottom() - shown.GetBottom()), 2)
+                << "editor ends at " << rect.GetBottom() << ", the cell in view at " << shown.GetBottom();
+            const wxPoint caret = editor->PositionToCoords(editor->GetInsertionPoint());
+            EXPECT_TRUE(wxRect(editor->GetClientSize()).Contains(caret))
+                << "caret at " << caret.x << "," << caret.y << " outside the editor's " << rect.width << "x"
+                << rect.height;
+            user.Press(WXK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([&] { return !Grid().IsCellEditControlShown(); }, 5000));
+            PumpEvents();
+        }
+        dlg->Destroy();
+        dlg = nullptr;
+        PumpEvents();
+    }
+}
+
+// Widened and narrowed with a value's editor open: the editor follows its
+// cell, so no part of the cell is left blank, and the typed text stays.
+TEST_F(DetailDlgTest, AnOpenEditorFollowsItsCellWhenTheWindowIsResized)
+{
+    seams.desktop->displaySize = wxGetDisplaySize();
+    FillStore(6, 1);
+    store->SetField(1, 2, wxString(wxUniChar(0x6F22), 150));
+    for (const bool autoResize : {false, true})
+    {
+        SCOPED_TRACE(autoResize ? "height follows the rows" : "height the user's");
+        settings.AutoRowSize = true;
+        settings.AutoResizeDetail = autoResize;
+        Make().SetupFields();
+        dlg->SetRecord(1);
+        ShowPlaced(dlg);
+        UserInput user;
+        user.ClickCell(Grid(), 2, 0);
+        ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
+        wxTextCtrl* editor = wxDynamicCast(Grid().GetCellEditor(2, 0)->GetWindow(), wxTextCtrl);
+        ASSERT_NE(editor, nullptr);
+        user.Press(WXK_END);
+        user.Press('x');
+        int width = dlg->GetFrameRect().width;
+        for (const int dx : {-100, 60})
+        {
+            SCOPED_TRACE(dx);
+            width += dx;
+            if (wxGetenv("VORLISK_WM"))
+            {
+                ASSERT_TRUE(Xdotool({"mousemove", "--sync", "0", "0"}));
+                DragCorner(dlg, dx, 0);
+            }
+            else
+                dlg->SetSize(width, dlg->GetSize().y);
+            EXPECT_TRUE(PumpUntil([&] { return dlg->GetFrameRect().width == width; }, 5000));
+            PumpUntil([] { return false; }, 200);
+            if (!Grid().IsCellEditControlShown())
+                continue;
+            const wxRect cell(Grid().CalcScrolledPosition(Grid().CellToRect(2, 0).GetTopLeft()),
+                              Grid().CellToRect(2, 0).GetSize());
+            const wxRect shown = cell.Intersect(wxRect(Grid().GetGridWindow()->GetClientSize()));
+            const wxRect rect = editor->GetRect();
+            EXPECT_LE(std::abs(rect.x - shown.x), 2);
+            EXPECT_LE(std::abs(rect.GetRight() - shown.GetRight()), 2)
+                << "editor ends at " << rect.GetRight() << ", its cell at " << shown.GetRight();
+            EXPECT_LE(std::abs(rect.GetBottom() - shown.GetBottom()), 2);
+        }
+        if (Grid().IsCellEditControlShown())
+            EXPECT_TRUE(editor->GetValue().EndsWith("x"));
+        else
+            EXPECT_TRUE(Grid().GetCellValue(2, 0).EndsWith("x")) << "the typed text is kept";
+        Grid().DisableCellEditControl();
+        dlg->Destroy();
+        dlg = nullptr;
         PumpEvents();
     }
 }

@@ -278,6 +278,70 @@ TEST_F(RecordListSwitches, ClicksShowTheWindowAndOpenThePageAsTheCheckBoxesSay)
     EXPECT_EQ(PagesOpened(), 2u);
 }
 
+// The detail window's first show leaves the keys with the list, whether the
+// window manager maps it without the focus or gives it the focus all the
+// same; the focus follows the mouse into the detail window and back.
+TEST_F(RecordListSwitches, TheDetailWindowsFirstShowLeavesTheKeysToTheList)
+{
+    WriteDatabase(10);
+    wxGetApp().Settings->DetailAutoShow = true;
+    seams.desktop->displaySize = wxGetDisplaySize();
+    Start();
+    wxGrid* list = Records()->GetGrid();
+    DetailDlg* detail = wxGetApp().Detail;
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return NativeWindow::IsOnScreen(dialog); }, 5000));
+    if (wxGetenv("VORLISK_WM"))
+    {
+        dialog->Raise();
+        ASSERT_TRUE(PumpUntil([&] { return dialog->IsActive(); }, 5000)) << "the main window never got the focus";
+    }
+    wxUIActionSimulator input;
+    const auto pointAt = [&](wxWindow* window, const wxPoint& at) {
+        input.MouseMove(window->ClientToScreen(at));
+        PumpUntil([] { return false; }, 100);
+    };
+    const auto cellCentre = [&](int row) {
+        const wxRect cell = list->CellToRect(row, 1);
+        return list->CalcScrolledPosition(cell.GetPosition()) + wxPoint(cell.width / 2, cell.height / 2);
+    };
+    pointAt(list->GetGridWindow(), cellCentre(2));
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return Records()->GetSelectedRow() == 2; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return NativeWindow::IsOnScreen(detail); }, 5000));
+    ShowAndWait(detail);
+    // A manager that focuses a new window does it as it maps it.
+    PumpUntil([] { return false; }, 1000);
+    const auto press = [&](int key) {
+        input.Char(key);
+        PumpUntil([] { return false; }, 100);
+    };
+    for (int row : {3, 4})
+    {
+        press(WXK_DOWN);
+        EXPECT_TRUE(PumpUntil([&] { return Records()->GetSelectedRow() == row; }, 5000))
+            << "Down moved the list to " << Records()->GetSelectedRow() << ", not " << row;
+    }
+    EXPECT_EQ(detail->GetCurrentRecord(), 5);
+    EXPECT_TRUE(detail->IsShown());
+
+    // Into the detail window over its margin: its grid takes the keys.
+    wxGrid* fields = detail->GetGrid();
+    pointAt(detail, wxPoint(1, fields->GetPosition().y + 20));
+    EXPECT_TRUE(PumpUntil([&] { return fields->HasFocus() || fields->IsDescendant(wxWindow::FindFocus()); }, 5000));
+    const int fieldRow = fields->GetGridCursorRow();
+    press(WXK_DOWN);
+    EXPECT_TRUE(PumpUntil([&] { return fields->GetGridCursorRow() == fieldRow + 1; }, 5000))
+        << "the field list's cursor stayed at " << fields->GetGridCursorRow();
+    EXPECT_EQ(Records()->GetSelectedRow(), 4);
+
+    // Back over the list's margin: the list takes them again.
+    pointAt(Records(), wxPoint(2, Records()->GetClientSize().y / 2));
+    press(WXK_UP);
+    EXPECT_TRUE(PumpUntil([&] { return Records()->GetSelectedRow() == 3; }, 5000))
+        << "Up moved the list to " << Records()->GetSelectedRow();
+}
+
 namespace
 {
 // The strongest contrast between the cell's background and any pixel of its
