@@ -110,6 +110,13 @@ void NativeWindow::MoveFrame(wxWindow* window, const wxPoint& pos)
         window->Move(pos);
 }
 
+void NativeWindow::AskInside(wxWindow* window, const wxSize& inside)
+{
+    GtkWidget* widget = window->GetHandle();
+    if (widget && GTK_IS_WINDOW(widget))
+        gtk_window_resize(GTK_WINDOW(widget), std::max(1, inside.x), std::max(1, inside.y));
+}
+
 bool NativeWindow::IsOnScreen(wxWindow* window)
 {
     GdkWindow* gdk = NativeOf(window);
@@ -317,6 +324,11 @@ bool NativeWindow::IsShownModally(wxDialog* dialog)
 void NativeWindow::MoveFrame(wxWindow* window, const wxPoint& pos)
 {
     window->Move(pos);
+}
+
+void NativeWindow::AskInside(wxWindow* window, const wxSize& inside)
+{
+    window->SetClientSize(inside);
 }
 
 bool NativeWindow::IsOnScreen(wxWindow* window)

@@ -88,4 +88,10 @@ public:
     // it still scrolls, by its keys and its caret. Shown again where it has
     // room.
     static void FitScrollBars(wxWindow* control, const wxSize& size);
+
+    // Asks the toolkit for this inside size of a top-level window even where
+    // it believes the window has it already: the toolkit otherwise answers
+    // a later change of its controls' sizes by asking again for the size it
+    // last asked for itself.
+    static void AskInside(wxWindow* window, const wxSize& inside);
 };

@@ -123,7 +123,11 @@ void ShownFrame::SetOuterSize(const wxSize& size)
     if (!NativeWindow::FrameInsets(m_window, insets))
         m_window->SetSize(size);
     else
-        m_window->SetClientSize(std::max(1, size.x - insets.Width()), std::max(1, size.y - insets.Height()));
+    {
+        const wxSize inside(std::max(1, size.x - insets.Width()), std::max(1, size.y - insets.Height()));
+        m_window->SetClientSize(inside);
+        NativeWindow::AskInside(m_window, inside);
+    }
 }
 
 void ShownFrame::Apply(const wxRect& outer)
@@ -215,10 +219,11 @@ void ShownFrame::Settle()
         Rerun();
         m_steady = 0;
     }
-    else if (known && !whole && m_wasWhole && onScreen)
+    else if (known && !whole && m_wasWhole && onScreen && wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
     {
-        // Changed once it stood as asked on the screen: by its user or its
-        // program, whose size it keeps.
+        // Changed once it stood as asked on the screen, by its user's drag:
+        // the user's size is kept. The program's own sizes come through
+        // SetOuterSize and are the ones asked for.
         m_settling = false;
         m_timer.Stop();
         return;
@@ -226,12 +231,14 @@ void ShownFrame::Settle()
     else if (known && !whole)
     {
         // The toolkit keeps the outer size it believed in when it learns the
-        // frame itself, and shows a window at its least size at first: the
-        // inside asked for is asked again.
+        // frame itself, shows a window at its least size at first, and on a
+        // busy machine may answer a late configure with a size it asked for
+        // before: the inside asked for is asked again.
         if (m_reapplied < MaxReapplies)
         {
             ++m_reapplied;
             m_window->SetClientSize(inside);
+            NativeWindow::AskInside(m_window, inside);
         }
         m_steady = 0;
     }

@@ -645,8 +645,7 @@ TEST_F(ControlSizeTest, ScrollBarsOfTheListAndTheDetailRowsAreDrawn)
     DetailDlg* detail = wxGetApp().Detail;
     ASSERT_NE(detail, nullptr);
     detail->SetRecord(1);
-    detail->Show();
-    Settle();
+    ShowAndWait(detail);
     detail->SetSize(wxSize(400, 160));
     wxGrid* grid = detail->GetGrid();
     ASSERT_TRUE(PumpUntil([&] { return NativeWindow::ShowsScrollBar(grid, wxVERTICAL); }, 3000))
@@ -699,8 +698,7 @@ TEST_F(ControlSizeTest, ScrollingPastHiddenControlsIsSilent)
     DetailDlg* detail = wxGetApp().Detail;
     ASSERT_NE(detail, nullptr);
     detail->SetRecord(1);
-    detail->Show();
-    Settle();
+    ShowAndWait(detail);
     detail->SetSize(wxSize(400, 120));
     Settle();
     wxGrid* grid = detail->GetGrid();

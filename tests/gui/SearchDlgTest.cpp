@@ -287,6 +287,46 @@ TEST_F(SearchDlgTest, AWideLogoKeepsTheDialogOnTheScreen)
     EXPECT_TRUE(outer.Contains(close->GetScreenRect())) << "the close button is whole";
 }
 
+// On a busy machine the toolkit may answer a late configure with a size it
+// asked for itself before, once the dialog stood as placed: that size is
+// not its user's, and the placed one comes back before the placement ends.
+TEST_F(SearchDlgTest, ALateSizeFromTheToolkitWhileThePlacementSettlesIsUndone)
+{
+    seams.desktop->displaySize = wxSize(1024, 768);
+    settings.Search_Width = 700;
+    SearchDlg* dlg = Make();
+    dlg->Show();
+    // Shrunk at every second check of the timer it settles by that finds it
+    // as placed, three times: past the placement's own second run, which
+    // would give the size back anyway.
+    int checks = 0, shrunk = 0;
+    const auto placed = [&] {
+        return dlg->IsSettling() && NativeWindow::IsOnScreen(dlg) && NativeWindow::FrameRect(dlg).width == 700;
+    };
+    struct Checks : wxEventFilter
+    {
+        std::function<void()> seen;
+        int FilterEvent(wxEvent& event) override
+        {
+            if (event.GetEventType() == wxEVT_TIMER)
+                seen();
+            return Event_Skip;
+        }
+    } filter;
+    filter.seen = [&] {
+        if (shrunk == 3 || !placed() || ++checks % 2 != 0)
+            return;
+        dlg->SetSize(wxSize(620, dlg->GetSize().GetHeight()));
+        ++shrunk;
+    };
+    wxEvtHandler::AddFilter(&filter);
+    EXPECT_TRUE(PumpUntil([&] { return !dlg->IsSettling(); }, 10000));
+    wxEvtHandler::RemoveFilter(&filter);
+    EXPECT_GE(shrunk, 1);
+    EXPECT_TRUE(PumpUntil([&] { return NativeWindow::FrameRect(dlg).width == 700; }, 3000))
+        << NativeWindow::FrameRect(dlg).width << " wide";
+}
+
 // On its way to its first place the dialog passes through narrower widths
 // than its title band needs: the constructed 560, and the sizes the toolkit
 // and a window manager go through. At every one its buttons keep their best
