@@ -87,6 +87,15 @@ protected:
     }
 
     wxGrid& Grid() { return *dlg->GetGrid(); }
+    // Built, shown with the first record and placed for good.
+    void ShowFirstRecord();
+    // Done with the window of one round of a case: the next makes its own.
+    void DestroyShown()
+    {
+        dlg->Destroy();
+        dlg = nullptr;
+        PumpEvents();
+    }
     // Where the window stands on the screen, and the toolkit's idea of it,
     // once the events on the way have come; a height below 0 is the one its
     // rows need then.
@@ -193,6 +202,13 @@ void ShowPlaced(DetailDlg* dlg)
 {
     ShowAndWait(dlg);
     ASSERT_TRUE(PumpUntil([dlg] { return !dlg->IsSettling(); }, 5000));
+}
+
+void DetailDlgTest::ShowFirstRecord()
+{
+    Make().SetupFields();
+    dlg->SetRecord(1);
+    ShowPlaced(dlg);
 }
 
 // Every row whole in the grid's visible area, and no room left under the
@@ -566,9 +582,7 @@ TEST_F(DetailDlgTest, BorderDragsKeepTheHeightToTheRowsWhileItFollowsThem)
     settings.AutoResizeDetail = true;
     FillStore(8, 2);
     store->SetField(2, 5, wxString(wxUniChar(0x6F22), 120));
-    Make().SetupFields();
-    dlg->SetRecord(1);
-    ShowPlaced(dlg);
+    ShowFirstRecord();
     const wxRect start = dlg->GetFrameRect();
     ASSERT_EQ(start.height, dlg->ComputeSize().y);
     int width = start.width;
@@ -623,9 +637,7 @@ TEST_F(DetailDlgTest, BorderDragsKeepTheUsersSizeWhileTheHeightIsHis)
     seams.desktop->displaySize = wxGetDisplaySize();
     settings.AutoRowSize = true;
     FillStore(8, 2);
-    Make().SetupFields();
-    dlg->SetRecord(1);
-    ShowPlaced(dlg);
+    ShowFirstRecord();
     const wxRect start = dlg->GetFrameRect();
     ExpectRowsFill(Grid(), false);
     DragCorner(dlg, -40, 92);
@@ -645,9 +657,7 @@ TEST_F(DetailDlgTest, ATallValuesEditorStaysInsideItsCellAndTheVisibleArea)
     settings.AutoRowSize = true;
     FillStore(12, 1);
     store->SetField(1, 11, wxString(wxUniChar(0x5099), 2000));
-    Make().SetupFields();
-    dlg->SetRecord(1);
-    ShowPlaced(dlg);
+    ShowFirstRecord();
     dlg->SetSize(dlg->GetSize().x, 528);
     ASSERT_TRUE(PumpUntil([&] { return dlg->GetFrameRect().height == 528; }, 5000));
     PumpEvents();
@@ -722,9 +732,7 @@ TEST_F(DetailDlgTest, EscapeEndsTheEditingOfALongValueAsItWas)
     {
         SCOPED_TRACE(autoRowSize ? "rows as high as their text" : "rows of one line");
         settings.AutoRowSize = autoRowSize;
-        Make().SetupFields();
-        dlg->SetRecord(1);
-        ShowPlaced(dlg);
+        ShowFirstRecord();
         UserInput user;
         user.ClickCell(Grid(), 1, 0);
         ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
@@ -737,9 +745,7 @@ TEST_F(DetailDlgTest, EscapeEndsTheEditingOfALongValueAsItWas)
         EXPECT_TRUE(PumpUntil([&] { return !Grid().IsCellEditControlShown(); }, 5000))
             << "Escape left the editor open";
         EXPECT_EQ(Grid().GetCellValue(1, 0), value);
-        dlg->Destroy();
-        dlg = nullptr;
-        PumpEvents();
+        DestroyShown();
     }
 }
 
@@ -755,9 +761,7 @@ TEST_F(DetailDlgTest, AWindowAsLowAsItGoesSqueezesNoControl)
     {
         SCOPED_TRACE(autoRowSize ? "rows as high as their text" : "rows of one line");
         settings.AutoRowSize = autoRowSize;
-        Make().SetupFields();
-        dlg->SetRecord(1);
-        ShowPlaced(dlg);
+        ShowFirstRecord();
         int width = dlg->GetFrameRect().width;
         // Down to the least and a little above it, as a user's drags go;
         // each a little narrower, so that the drag is seen to have been done.
@@ -780,9 +784,7 @@ TEST_F(DetailDlgTest, AWindowAsLowAsItGoesSqueezesNoControl)
         }
         EXPECT_GT(dlg->GetMinSize().y, DetailPlacement::MinHeight) << "the grid's least height holds it";
         EXPECT_EQ(dlg->GetMinSize().x, DetailPlacement::MinWidth);
-        dlg->Destroy();
-        dlg = nullptr;
-        PumpEvents();
+        DestroyShown();
     }
 }
 
@@ -802,9 +804,7 @@ TEST_F(DetailDlgTest, ATallValuesEditorCoversThePartInViewWithItsCaret)
         SCOPED_TRACE(autoRowSize ? "rows as high as their text" : "rows of one line");
         settings.AutoRowSize = autoRowSize;
         settings.FieldListHeight[10] = autoRowSize ? 0 : 600;
-        Make().SetupFields();
-        dlg->SetRecord(1);
-        ShowPlaced(dlg);
+        ShowFirstRecord();
         dlg->SetSize(400, 400);
         ASSERT_TRUE(PumpUntil([&] { return dlg->GetFrameRect().GetSize() == wxSize(400, 400); }, 5000));
         PumpEvents();
@@ -838,9 +838,7 @@ TEST_F(DetailDlgTest, ATallValuesEditorCoversThePartInViewWithItsCaret)
             EXPECT_TRUE(PumpUntil([&] { return !Grid().IsCellEditControlShown(); }, 5000));
             PumpEvents();
         }
-        dlg->Destroy();
-        dlg = nullptr;
-        PumpEvents();
+        DestroyShown();
     }
 }
 
@@ -856,9 +854,7 @@ TEST_F(DetailDlgTest, AnOpenEditorFollowsItsCellWhenTheWindowIsResized)
         SCOPED_TRACE(autoResize ? "height follows the rows" : "height the user's");
         settings.AutoRowSize = true;
         settings.AutoResizeDetail = autoResize;
-        Make().SetupFields();
-        dlg->SetRecord(1);
-        ShowPlaced(dlg);
+        ShowFirstRecord();
         UserInput user;
         user.ClickCell(Grid(), 2, 0);
         ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
@@ -896,9 +892,7 @@ TEST_F(DetailDlgTest, AnOpenEditorFollowsItsCellWhenTheWindowIsResized)
         else
             EXPECT_TRUE(Grid().GetCellValue(2, 0).EndsWith("x")) << "the typed text is kept";
         Grid().DisableCellEditControl();
-        dlg->Destroy();
-        dlg = nullptr;
-        PumpEvents();
+        DestroyShown();
     }
 }
 
