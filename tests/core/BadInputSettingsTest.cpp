@@ -70,10 +70,12 @@ TEST_F(SettingsWorld, OddSettingsLinesRaiseNoAssertion)
 // The parser's messages, as the program's log shows them, name the file
 // they are about and its own line, though the parser is given only the
 // lines the program reads (comments, CR LF ends and other keys dropped).
+// Another message with an empty name in quotes is left as it is.
 TEST_F(SettingsWorld, ParseMessagesNameTheFileAndItsOwnLine)
 {
     Write("work/Vorlisk.ini",
-          "; a comment\r\nOtherKey=1\r\n\r\nMainTitle=kept\r\nno equals sign\r\nPosFileName=v.pos\r\n[bad\r\n");
+          "; a comment\r\nOtherKey=1\r\n\r\nMainTitle=kept\r\nno equals sign\r\nPosFileName=v.pos\r\n[bad\r\n"
+          "PageViewer=one\r\n; between\r\npageviewer=two\r\n");
     Write("work/v.pos", "# positions\nMainWindow_Left=5\n\njunk line\n");
     std::vector<wxString> shown;
     class Shown : public wxLog
@@ -105,9 +107,13 @@ TEST_F(SettingsWorld, ParseMessagesNameTheFileAndItsOwnLine)
     };
     EXPECT_TRUE(has(ini, "line 5")) << "the line without '='";
     EXPECT_TRUE(has(ini, "unexpected character")) << "the broken header, whose line the parser leaves out";
+    EXPECT_TRUE(has(ini, "line 10: key 'pageviewer' was first found at line 8.")) << "both lines the file's";
     EXPECT_TRUE(has(pos, "line 4")) << "the position file's odd line";
     for (const wxString& m : shown)
-        EXPECT_FALSE(m.Contains("''")) << m;
+    {
+        EXPECT_FALSE(m.Contains("file ''")) << m;
+        EXPECT_FALSE(m.Contains("group 'Vorlisk.ini'")) << "the top level's empty name is no file's: " << m;
+    }
 }
 
 // Any file read as a page table gives its decoded non-empty lines, in order,
