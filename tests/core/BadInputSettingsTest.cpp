@@ -36,7 +36,7 @@ TEST_F(SettingsWorld, EmptySettingsFileLeavesTheDefaults)
 }
 
 // A bad byte costs its own character: the rest of the value, the line end
-// after a lead byte and the next line all survive.
+// after a lead byte and the next line all survive; so does a NUL.
 TEST_F(SettingsWorld, UndecodableBytesCostOneCharacterEach)
 {
     Write("work/Vorlisk.ini", ReadBadFixture("settings-bad-bytes.ini"));
@@ -48,6 +48,12 @@ TEST_F(SettingsWorld, UndecodableBytesCostOneCharacterEach)
     EXPECT_EQ(s->FieldLabelFontSize, 9) << "a number with a bad byte inside is no number";
     EXPECT_EQ(s->IconFilename, Expand(L"{cwd}/icon\ufffd\ufffd.ico"));
     EXPECT_EQ(s->LogoFilename, Expand(L"{cwd}/logo.png\ufffd")) << "a lead byte at the end of the file";
+
+    // A NUL, which the configuration parser would take for the file's end.
+    Write("work/Vorlisk.ini", std::string("PageViewer=a\0b\r\nMainTitle=after\r\n", 33));
+    s = Loaded();
+    EXPECT_EQ(s->PageViewer, wxString(L"a\ufffdb"));
+    EXPECT_EQ(s->MainTitle, "after");
 }
 
 // Lines the configuration format frowns on: an entry without a name and a
