@@ -416,16 +416,15 @@ namespace
 // The policy a scroll bar had before it was hidden for want of room.
 const char* const OwnPolicy[] = {"vorlisk-own-hpolicy", "vorlisk-own-vpolicy"};
 
-GtkPolicyType FittedPolicy(GtkScrolledWindow* scrolled, int orient, GtkPolicyType current, int length)
+GtkPolicyType FittedPolicy(wxWindow* control, int orient, GtkPolicyType current, int length)
 {
     const int index = orient == wxHORIZONTAL ? 0 : 1;
-    GObject* object = G_OBJECT(scrolled);
+    GObject* object = G_OBJECT(ScrolledOf(control));
     if (!g_object_get_data(object, OwnPolicy[index]))
         g_object_set_data(object, OwnPolicy[index], GINT_TO_POINTER(current + 1));
     const int kept = GPOINTER_TO_INT(g_object_get_data(object, OwnPolicy[index]));
     const GtkPolicyType own = static_cast<GtkPolicyType>(kept - 1);
-    GtkWidget* bar = orient == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
-                                            : gtk_scrolled_window_get_vscrollbar(scrolled);
+    GtkWidget* bar = ScrollBarOf(control, orient);
     if (!bar || own == GTK_POLICY_NEVER || own == GTK_POLICY_EXTERNAL)
         return own;
     int least = 0;
@@ -446,8 +445,8 @@ void NativeWindow::FitScrollBars(wxWindow* control, const wxSize& size)
     gtk_scrolled_window_get_policy(scrolled, &h, &v);
     // The frame around the content takes its part of the length too.
     const wxSize inside = size - (control->GetSize() - control->GetClientSize());
-    const GtkPolicyType fh = FittedPolicy(scrolled, wxHORIZONTAL, h, inside.x);
-    const GtkPolicyType fv = FittedPolicy(scrolled, wxVERTICAL, v, inside.y);
+    const GtkPolicyType fh = FittedPolicy(control, wxHORIZONTAL, h, inside.x);
+    const GtkPolicyType fv = FittedPolicy(control, wxVERTICAL, v, inside.y);
     if (fh != h || fv != v)
         gtk_scrolled_window_set_policy(scrolled, fh, fv);
 }

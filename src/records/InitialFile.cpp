@@ -217,6 +217,9 @@ std::unique_ptr<wxFileConfig> OpenConfig(const wxString& path, const KeyNames& n
 {
     wxString text;
     Cp932::ReadFile(path, text);
+    // The parser reads its text as a C string: a NUL would end the file
+    // there. It costs its own character, as a bad byte does.
+    text.Replace(wxString(wxUniChar(0), 1), wxString(wxUniChar(0xFFFD), 1));
     ValueNotes notes;
     std::vector<size_t> fileLines;
     wxStringInputStream stream(KeptLines(text, names, notes, fileLines));

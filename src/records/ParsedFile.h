@@ -16,8 +16,8 @@ public:
     ParsedFile(const ParsedFile&) = delete;
     ParsedFile& operator=(const ParsedFile&) = delete;
 
-    // The message with the file's name in place of the empty one and the
-    // file's own line number; any other message as it is.
+    // A parser's message on the file with the file's name in place of the
+    // empty one and the file's own line numbers; any other message as it is.
     static wxString Named(const wxString& message);
 
 private:

@@ -100,14 +100,24 @@ std::string TempFolder()
     return tmp && *tmp ? tmp : "/tmp";
 }
 
+// The temporary folder, then the system's where that one fails.
+std::vector<std::string> TempFolders()
+{
+    std::vector<std::string> folders;
+    const char* tmp = getenv("TMPDIR");
+    if (tmp && *tmp && std::string(tmp) != "/tmp")
+        folders.push_back(tmp);
+    folders.push_back("/tmp");
+    return folders;
+}
+
 // A file of its own in the temporary folder that no user sees, else -1.
 int OpenUnnamedTemp()
 {
     int fd = -1;
-    const char* tmp = getenv("TMPDIR");
-    for (const char* folder : {tmp, "/tmp"})
-        if (fd < 0 && folder && *folder)
-            fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    for (const std::string& folder : TempFolders())
+        if (fd < 0)
+            fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     return fd;
 }
 
@@ -761,33 +771,38 @@ bool ReplacingFile::PutOldContentBack(off_t size, off_t reserved)
 
 void ReplacingFile::KeepOldCopyNamed(off_t size)
 {
-    // The old content under a name of its own in the temporary folder: given
-    // the unnamed copy's name where it is a file, else written anew.
+    // The old content under a name of its own in a temporary folder, the
+    // one the unnamed copy may have gone to too: given the copy's name where
+    // it is a file there, else written anew.
     const std::string base = m_target.substr(FolderOf(m_target).size());
-    const auto makeTemplate = [&](bool shortName) {
-        return TempFolder() + "/" + (shortName ? std::string("vorlisk") : base) + ".old.XXXXXX";
-    };
-    std::string name;
-    if (!LinkUnnamed(m_oldFd, makeTemplate, name))
+    for (const std::string& folder : TempFolders())
     {
-        name = makeTemplate(false);
-        int fd = mkostemp(&name[0], O_CLOEXEC);
-        if (fd < 0 && errno == ENAMETOOLONG)
+        const auto makeTemplate = [&](bool shortName) {
+            return folder + "/" + (shortName ? std::string("vorlisk") : base) + ".old.XXXXXX";
+        };
+        std::string name;
+        if (!LinkUnnamed(m_oldFd, makeTemplate, name))
         {
-            name = makeTemplate(true);
-            fd = mkostemp(&name[0], O_CLOEXEC);
+            name = makeTemplate(false);
+            int fd = mkostemp(&name[0], O_CLOEXEC);
+            if (fd < 0 && errno == ENAMETOOLONG)
+            {
+                name = makeTemplate(true);
+                fd = mkostemp(&name[0], O_CLOEXEC);
+            }
+            if (fd < 0)
+                continue;
+            bool readFailed = false;
+            const bool written = CopyBytes(m_oldFd, fd, size, readFailed) == 0 && Sync(fd) == 0;
+            if (close(fd) != 0 || !written)
+            {
+                unlink(name.c_str());
+                continue;
+            }
         }
-        if (fd < 0)
-            return;
-        bool readFailed = false;
-        const bool written = CopyBytes(m_oldFd, fd, size, readFailed) == 0 && Sync(fd) == 0;
-        if (close(fd) != 0 || !written)
-        {
-            unlink(name.c_str());
-            return;
-        }
+        m_keptCopy = wxString(name.c_str(), *wxConvFileName);
+        return;
     }
-    m_keptCopy = wxString(name.c_str(), *wxConvFileName);
 }
 
 void ReplacingFile::Discard()

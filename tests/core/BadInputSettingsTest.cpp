@@ -36,7 +36,7 @@ TEST_F(SettingsWorld, EmptySettingsFileLeavesTheDefaults)
 }
 
 // A bad byte costs its own character: the rest of the value, the line end
-// after a lead byte and the next line all survive.
+// after a lead byte and the next line all survive; so does a NUL.
 TEST_F(SettingsWorld, UndecodableBytesCostOneCharacterEach)
 {
     Write("work/Vorlisk.ini", ReadBadFixture("settings-bad-bytes.ini"));
@@ -48,6 +48,12 @@ TEST_F(SettingsWorld, UndecodableBytesCostOneCharacterEach)
     EXPECT_EQ(s->FieldLabelFontSize, 9) << "a number with a bad byte inside is no number";
     EXPECT_EQ(s->IconFilename, Expand(L"{cwd}/icon\ufffd\ufffd.ico"));
     EXPECT_EQ(s->LogoFilename, Expand(L"{cwd}/logo.png\ufffd")) << "a lead byte at the end of the file";
+
+    // A NUL, which the configuration parser would take for the file's end.
+    Write("work/Vorlisk.ini", std::string("PageViewer=a\0b\r\nMainTitle=after\r\n", 33));
+    s = Loaded();
+    EXPECT_EQ(s->PageViewer, wxString(L"a\ufffdb"));
+    EXPECT_EQ(s->MainTitle, "after");
 }
 
 // Lines the configuration format frowns on: an entry without a name and a
@@ -70,10 +76,12 @@ TEST_F(SettingsWorld, OddSettingsLinesRaiseNoAssertion)
 // The parser's messages, as the program's log shows them, name the file
 // they are about and its own line, though the parser is given only the
 // lines the program reads (comments, CR LF ends and other keys dropped).
+// Another message with an empty name in quotes is left as it is.
 TEST_F(SettingsWorld, ParseMessagesNameTheFileAndItsOwnLine)
 {
     Write("work/Vorlisk.ini",
-          "; a comment\r\nOtherKey=1\r\n\r\nMainTitle=kept\r\nno equals sign\r\nPosFileName=v.pos\r\n[bad\r\n");
+          "; a comment\r\nOtherKey=1\r\n\r\nMainTitle=kept\r\nno equals sign\r\nPosFileName=v.pos\r\n[bad\r\n"
+          "PageViewer=one\r\n; between\r\npageviewer=two\r\n");
     Write("work/v.pos", "# positions\nMainWindow_Left=5\n\njunk line\n");
     std::vector<wxString> shown;
     class Shown : public wxLog
@@ -105,9 +113,13 @@ TEST_F(SettingsWorld, ParseMessagesNameTheFileAndItsOwnLine)
     };
     EXPECT_TRUE(has(ini, "line 5")) << "the line without '='";
     EXPECT_TRUE(has(ini, "unexpected character")) << "the broken header, whose line the parser leaves out";
+    EXPECT_TRUE(has(ini, "line 10: key 'pageviewer' was first found at line 8.")) << "both lines the file's";
     EXPECT_TRUE(has(pos, "line 4")) << "the position file's odd line";
     for (const wxString& m : shown)
-        EXPECT_FALSE(m.Contains("''")) << m;
+    {
+        EXPECT_FALSE(m.Contains("file ''")) << m;
+        EXPECT_FALSE(m.Contains("group 'Vorlisk.ini'")) << "the top level's empty name is no file's: " << m;
+    }
 }
 
 // Any file read as a page table gives its decoded non-empty lines, in order,

@@ -323,10 +323,9 @@ TEST_F(SettingsWorld, PositionFileKeepsItsOwnerAndItsFolder)
 }
 
 // A position file named like one of the files the program reads (the images
-// among them) is never
-// written, whatever way its name leads there: that file keeps every byte,
-// the log tells that the position file could not be opened. Positions are
-// still read from it at the start.
+// among them) is never written, whatever way its name leads there: that
+// file keeps every byte, the log tells that the position file could not be
+// opened. Positions are still read from it at the start.
 TEST_F(SettingsWorld, PositionFileNeverReplacesAFileTheProgramReads)
 {
     struct Case

@@ -599,6 +599,7 @@ TEST(ReplacingFile, AFailureAtAnyStepLeavesTheOldFileOrTheNewOne)
 // a named file in the temporary folder and the save says where; where
 // nothing can be put aside (the temporary folder and memory both fail), the
 // old file is not touched and the save says it was the copy that failed.
+// Where the temporary folder is gone, the system's takes the copies.
 TEST(ReplacingFile, InPlaceTellsWhereTheOldContentIsWhenItCannotBePutBack)
 {
     const std::string old = Pattern(10000, 'a');
@@ -638,6 +639,23 @@ TEST(ReplacingFile, InPlaceTellsWhereTheOldContentIsWhenItCannotBePutBack)
     EXPECT_EQ(ReadBytes(full.target), old);
     EXPECT_EQ(StatOf(full.target).st_mtime, full.before.st_mtime);
     EXPECT_EQ(Entries(full.aside), Names{});
+
+    // A temporary folder that is gone: the copies went to the system's, and
+    // so does the old content's named copy.
+    SaveWorld gone(true, old);
+    EXPECT_EQ(OrdinaryUser::Run([&] {
+                  setenv("TMPDIR", (gone.aside + "/gone").utf8_str(), 1);
+                  SaveFault fault(SaveFault::Cut, true);
+                  ReplacingFile file;
+                  STEP_CHECK(file.Open(gone.target));
+                  file.Write("new", 3);
+                  STEP_CHECK(!file.Commit());
+                  STEP_CHECK(file.GetKeptCopy().StartsWith("/tmp/out.txt.old."));
+                  STEP_CHECK(ReadBytes(file.GetKeptCopy()) == old);
+                  STEP_CHECK(unlink(file.GetKeptCopy().utf8_str()) == 0);
+                  return std::string();
+              }),
+              "");
 }
 
 // A set-ID file written in place by its owner gets its bits back after the

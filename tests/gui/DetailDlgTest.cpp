@@ -677,7 +677,7 @@ TEST_F(DetailDlgTest, ATallValuesEditorStaysInsideItsCellAndTheVisibleArea)
         ASSERT_TRUE(Grid().IsCellEditControlShown());
         const wxRect now(Grid().CalcScrolledPosition(Grid().CellToRect(11, 0).GetTopLeft()),
                          Grid().CellToRect(11, 0).GetSize());
-        const wxRect editor = Grid().GetCellEditor(11, 0)->GetWindow()->GetRect();
+        const wxRect editor = wxGridCellEditorPtr(Grid().GetCellEditor(11, 0))->GetWindow()->GetRect();
         EXPECT_GE(editor.y, now.y) << "over the rows above";
         EXPECT_LE(editor.GetBottom(), now.GetBottom());
         EXPECT_TRUE(cellArea.Contains(editor)) << editor.x << "," << editor.y << " " << editor.width << "x"
@@ -736,7 +736,7 @@ TEST_F(DetailDlgTest, EscapeEndsTheEditingOfALongValueAsItWas)
         UserInput user;
         user.ClickCell(Grid(), 1, 0);
         ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
-        wxWindow* editor = Grid().GetCellEditor(1, 0)->GetWindow();
+        wxWindow* editor = wxGridCellEditorPtr(Grid().GetCellEditor(1, 0))->GetWindow();
         const auto editorHasKeys = [&] { return editor->HasFocus() || editor->IsDescendant(wxWindow::FindFocus()); };
         ASSERT_TRUE(PumpUntil(editorHasKeys, 5000))
             << "the editor never got the keys";
@@ -823,7 +823,8 @@ TEST_F(DetailDlgTest, ATallValuesEditorCoversThePartInViewWithItsCaret)
                               Grid().CellToRect(10, 0).GetSize());
             const wxRect shown = cell.Intersect(wxRect(area->GetClientSize()));
             ASSERT_LT(shown.height, cell.height) << "the value fits into view";
-            wxTextCtrl* editor = wxDynamicCast(Grid().GetCellEditor(10, 0)->GetWindow(), wxTextCtrl);
+            wxTextCtrl* editor =
+                wxDynamicCast(wxGridCellEditorPtr(Grid().GetCellEditor(10, 0))->GetWindow(), wxTextCtrl);
             ASSERT_NE(editor, nullptr);
             const wxRect rect = editor->GetRect();
             EXPECT_LE(std::abs(rect.y - shown.y), 2)
@@ -858,7 +859,7 @@ TEST_F(DetailDlgTest, AnOpenEditorFollowsItsCellWhenTheWindowIsResized)
         UserInput user;
         user.ClickCell(Grid(), 2, 0);
         ASSERT_TRUE(PumpUntil([&] { return Grid().IsCellEditControlShown(); }, 5000));
-        wxTextCtrl* editor = wxDynamicCast(Grid().GetCellEditor(2, 0)->GetWindow(), wxTextCtrl);
+        wxTextCtrl* editor = wxDynamicCast(wxGridCellEditorPtr(Grid().GetCellEditor(2, 0))->GetWindow(), wxTextCtrl);
         ASSERT_NE(editor, nullptr);
         user.Press(WXK_END);
         user.Press('x');
