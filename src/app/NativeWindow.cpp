@@ -112,6 +112,7 @@ void NativeWindow::MoveFrame(wxWindow* window, const wxPoint& pos)
 
 void NativeWindow::AskInside(wxWindow* window, const wxSize& inside)
 {
+    window->SetClientSize(inside);
     GtkWidget* widget = window->GetHandle();
     if (widget && GTK_IS_WINDOW(widget))
         gtk_window_resize(GTK_WINDOW(widget), std::max(1, inside.x), std::max(1, inside.y));

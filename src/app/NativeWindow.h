@@ -89,8 +89,8 @@ public:
     // room.
     static void FitScrollBars(wxWindow* control, const wxSize& size);
 
-    // Asks the toolkit for this inside size of a top-level window even where
-    // it believes the window has it already: the toolkit otherwise answers
+    // Gives a top-level window this inside size, asking the toolkit for it
+    // even where it believes the window has it already: the toolkit otherwise answers
     // a later change of its controls' sizes by asking again for the size it
     // last asked for itself.
     static void AskInside(wxWindow* window, const wxSize& inside);

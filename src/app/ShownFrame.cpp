@@ -123,11 +123,8 @@ void ShownFrame::SetOuterSize(const wxSize& size)
     if (!NativeWindow::FrameInsets(m_window, insets))
         m_window->SetSize(size);
     else
-    {
-        const wxSize inside(std::max(1, size.x - insets.Width()), std::max(1, size.y - insets.Height()));
-        m_window->SetClientSize(inside);
-        NativeWindow::AskInside(m_window, inside);
-    }
+        NativeWindow::AskInside(m_window,
+                                wxSize(std::max(1, size.x - insets.Width()), std::max(1, size.y - insets.Height())));
 }
 
 void ShownFrame::Apply(const wxRect& outer)
@@ -237,7 +234,6 @@ void ShownFrame::Settle()
         if (m_reapplied < MaxReapplies)
         {
             ++m_reapplied;
-            m_window->SetClientSize(inside);
             NativeWindow::AskInside(m_window, inside);
         }
         m_steady = 0;
