@@ -21,6 +21,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 const long DetailDlg::ID_PANEL1 = wxNewId();
 const long DetailDlg::ID_DETAILTITLE = wxNewId();
@@ -189,6 +190,7 @@ void DetailDlg::ShowWithoutFocus(wxWindow* keeper)
     if (IsShown())
         return;
     m_focusKeeper = keeper;
+    m_pointerAtShow = wxGetMousePosition();
     m_keeperChecks = 0;
     m_keeperOnScreen = 0;
     m_keeperTimer.Start(KeeperInterval);
@@ -217,14 +219,22 @@ void DetailDlg::ReturnFocus()
 {
     if (!m_focusKeeper || !IsShown())
         return;
-    // The mouse in this window brings the focus here.
-    if (GetScreenRect().Contains(wxGetMousePosition()))
+    // The mouse moved into this window brings the focus here.
+    if (GetScreenRect().Contains(wxGetMousePosition()) && PointerMovedSinceShow())
     {
         StopKeeping();
         return;
     }
     if (IsActive())
         NativeWindow::GiveFocus(m_focusKeeper);
+}
+
+bool DetailDlg::PointerMovedSinceShow() const
+{
+    const wxPoint moved = wxGetMousePosition() - m_pointerAtShow;
+    const int slackX = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, this));
+    const int slackY = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this));
+    return std::abs(moved.x) > slackX || std::abs(moved.y) > slackY;
 }
 
 void DetailDlg::StopKeeping()
@@ -583,6 +593,10 @@ void DetailDlg::OnEditorHidden(wxGridEvent& event)
 
 void DetailDlg::OnMouseEnter(wxMouseEvent&)
 {
+    // A window shown under a pointer that stays still came to the mouse, not
+    // the mouse to it: the focus stays where it was.
+    if (m_focusKeeper && !PointerMovedSinceShow())
+        return;
     StopKeeping();
     NativeWindow::GiveFocus(m_grid);
 }

@@ -76,9 +76,10 @@ private:
     void OnCloseButton(wxCommandEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnKeeperTimer(wxTimerEvent& event);
-    // The focus back to its keeper, unless the mouse is in this window.
+    // The focus back to its keeper, unless the mouse moved into this window.
     void ReturnFocus();
     void StopKeeping();
+    bool PointerMovedSinceShow() const;
 
     void Drag(wxWindow* capturer);
     // The value column takes the width the window leaves it at this outer width.
@@ -122,6 +123,7 @@ private:
     int m_askedHeight = -1; // the height last asked for in answer to a size event
     wxWeakRef<wxWindow> m_focusKeeper; // keeps the focus while this window is mapped
     wxTimer m_keeperTimer;
+    wxPoint m_pointerAtShow;
     int m_keeperChecks = 0, m_keeperOnScreen = 0;
 
     wxDECLARE_EVENT_TABLE();

@@ -340,6 +340,28 @@ TEST_F(RecordListSwitches, TheDetailWindowsFirstShowLeavesTheKeysToTheList)
     press(WXK_UP);
     EXPECT_TRUE(PumpUntil([&] { return Records()->GetSelectedRow() == 3; }, 5000))
         << "Up moved the list to " << Records()->GetSelectedRow();
+
+    // Shown again right under the pointer that clicked, which stays still:
+    // the window came to the mouse, not the mouse to it, so the list keeps
+    // the keys.
+    const wxPoint clickAt = list->GetGridWindow()->ClientToScreen(cellCentre(6));
+    detail->Move(clickAt - wxPoint(20, 20));
+    // Where the manager has put it, which is where it comes back.
+    ASSERT_TRUE(PumpUntil([&] { return NativeWindow::FrameRect(detail).Contains(clickAt); }, 5000))
+        << "the detail window stayed at " << NativeWindow::FrameRect(detail).x << ","
+        << NativeWindow::FrameRect(detail).y;
+    detail->Show(false);
+    ASSERT_TRUE(PumpUntil([&] { return !NativeWindow::IsOnScreen(detail); }, 5000));
+    pointAt(list->GetGridWindow(), cellCentre(6));
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return Records()->GetSelectedRow() == 6; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return NativeWindow::IsOnScreen(detail); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return NativeWindow::FrameRect(detail).Contains(wxGetMousePosition()); }, 5000))
+        << "the detail window is not under the pointer";
+    PumpUntil([] { return false; }, 1000);
+    press(WXK_DOWN);
+    EXPECT_TRUE(PumpUntil([&] { return Records()->GetSelectedRow() == 7; }, 5000))
+        << "Down moved the list to " << Records()->GetSelectedRow() << ", not 7";
 }
 
 namespace
