@@ -707,6 +707,7 @@ void VorliskDialog::OnClose(wxCloseEvent& event)
     }
     // First the flag: the worker drops its window steps from here on.
     app.Exiting = true;
+    m_recordManager->LeaveStoreToTheExit();
     if (m_recordManager->GetRecordCount() > 0)
     {
         StorePositions();

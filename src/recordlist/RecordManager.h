@@ -28,6 +28,11 @@ public:
     // which comes within a few milliseconds.
     virtual ~RecordManager();
 
+    // The program is ending: the store's memory goes back with the process
+    // instead of being freed piece by piece, which takes a second or more
+    // for a full store on a busy machine.
+    void LeaveStoreToTheExit() { m_leaveStore = true; }
+
     // Accessors, for the GUI thread and the worker; the caller keeps to the ranges.
     bool IsBusy() const { return m_store.IsBusy(); }
     bool IsReady() const { return m_store.IsReady(); }
@@ -88,7 +93,9 @@ private:
     void MainShowRecordCount(int count);
     void MainShowHitCount(int count);
 
-    RecordStore m_store;
+    std::unique_ptr<RecordStore> m_storeOwner;
+    RecordStore& m_store;
+    bool m_leaveStore = false;
     wxGrid* m_grid = nullptr;
     RecordTable* m_table = nullptr; // owned by the grid
     std::unique_ptr<GuiHandOver> m_handOver;
