@@ -94,12 +94,6 @@ mode_t CurrentUmask()
     return mask;
 }
 
-std::string TempFolder()
-{
-    const char* tmp = getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
-
 // The temporary folder, then the system's where that one fails.
 std::vector<std::string> TempFolders()
 {
@@ -324,9 +318,15 @@ wxString ReplacingFile::FailureNote() const
     if (!m_keptCopy.empty())
         return wxString::Format(wxS("元の内容を書き戻せませんでした。元の内容は %s に残してあります。"), m_keptCopy);
     if (m_setAsideFailed)
+    {
+        // Every folder the copy was tried in.
+        wxString folders;
+        for (const std::string& folder : TempFolders())
+            folders << (folders.empty() ? wxS("") : wxS("、")) << wxString(folder.c_str(), *wxConvFileName);
         return wxString::Format(wxS("一時フォルダ（%s）にもメモリにも内容を置けませんでした。"
                                     "元のファイルはそのままです。"),
-                                wxString(TempFolder().c_str(), *wxConvFileName));
+                                folders);
+    }
     return wxString();
 }
 

@@ -598,7 +598,8 @@ TEST(ReplacingFile, AFailureAtAnyStepLeavesTheOldFileOrTheNewOne)
 // In place, where the old content cannot be put back either, it is left in
 // a named file in the temporary folder and the save says where; where
 // nothing can be put aside (the temporary folder and memory both fail), the
-// old file is not touched and the save says it was the copy that failed.
+// old file is not touched and the save says it was the copy that failed, in
+// every folder it was tried in.
 // Where the temporary folder is gone, the system's takes the copies.
 TEST(ReplacingFile, InPlaceTellsWhereTheOldContentIsWhenItCannotBePutBack)
 {
@@ -632,7 +633,7 @@ TEST(ReplacingFile, InPlaceTellsWhereTheOldContentIsWhenItCannotBePutBack)
                   STEP_CHECK(!file.Commit());
                   STEP_CHECK(file.SetAsideFailed());
                   STEP_CHECK(file.GetKeptCopy().empty());
-                  STEP_CHECK(file.FailureNote().Contains(full.aside));
+                  STEP_CHECK(file.FailureNote().Contains(full.aside + wxS("、/tmp")));
                   return std::string();
               }),
               "");
