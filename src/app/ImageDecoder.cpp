@@ -667,6 +667,7 @@ Job::Job(const wxString& file, const Fit& fit, const Limits& limits) : m_file(fi
     m_replyFd = memfd_create("vorlisk-image", MFD_CLOEXEC);
     if (m_replyFd < 0 || ftruncate(m_replyFd, static_cast<off_t>(m_maxReply)) != 0 || pipe2(pipeFds, O_CLOEXEC) != 0)
     {
+        m_setupError = errno;
         ::close(imageFd);
         return;
     }
@@ -759,7 +760,10 @@ bool Job::Finish(wxImage& image)
         Drop(TheServer());
         m_noDecoder = true;
     }
-    if (m_noDecoder)
+    // Not the file's fault: it was never sent.
+    if (m_setupError != 0)
+        wxLogError(wxS("Image file \"%s\" was not read: %s"), m_file, wxSysErrorMsgStr(m_setupError));
+    else if (m_noDecoder)
         wxLogError(wxS("Image file \"%s\" was not read: images can't be decoded, the decoding process has ended."),
                    m_file);
     else if (reply == Reply::TooManyPixels)

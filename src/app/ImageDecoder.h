@@ -94,6 +94,7 @@ private:
     int m_replyFd = -1;  // the reply itself, in memory the decoder writes
     bool m_tried = false; // the file was there to decode, the result not yet taken
     bool m_noDecoder = false;
+    int m_setupError = 0; // the system refused what the job needs (descriptors, memory)
     std::string m_reply;
     size_t m_maxReply = 0;
     std::chrono::steady_clock::time_point m_deadline;

@@ -427,6 +427,34 @@ TEST(ImageDecoder, NoDescriptorOfTheLauncherReachesADecoder)
     EXPECT_FALSE(job.Finish(image));
 }
 
+// Out of descriptors once the file is open: the message says why, not that
+// the file is broken, and the next file is decoded as before.
+TEST(ImageDecoder, NoDescriptorsLeftIsToldAsSuch)
+{
+    TempDir dir;
+    HandlersOnce();
+    ASSERT_TRUE(wxImage(30, 20).SaveFile(dir / "logo.png", wxBITMAP_TYPE_PNG));
+    ImageDecoder::DecodingProcessId();
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    const int lowest = ::dup(0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    // Room for the file alone, and for one more at most.
+    rlimit few = before;
+    few.rlim_cur = static_cast<rlim_t>(lowest) + 2;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::unique_ptr<ImageDecoder::Job> job(new ImageDecoder::Job(dir / "logo.png", Room, ImageDecoder::Limits()));
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+    LogCapture log;
+    wxImage image;
+    EXPECT_FALSE(job->Finish(image));
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.Count("was not read"), 1) << log.messages[0];
+    EXPECT_EQ(log.Count(wxSysErrorMsgStr(EMFILE)), 1) << log.messages[0];
+    EXPECT_TRUE(Decode(dir / "logo.png", image));
+}
+
 // What a child sends is checked before it becomes an image.
 TEST(ImageDecoder, RepliesAreCheckedBeforeUse)
 {
